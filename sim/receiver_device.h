@@ -1,0 +1,64 @@
+#pragma once
+// The simulated receiver's device model: decodes the command stream into a
+// device state and produces the receiver's answers. No I/O and no timing.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvanta::sim {
+
+struct Station {
+  double frequency_mhz;
+  double strength;  // strength value when tuned exactly, 0-32895
+};
+
+struct DeviceOptions {
+  std::string identification = "VER 1066\r";  // answer to "?" CR
+  bool answer_bare_cr = true;   // a bare CR or unknown command gets "Z" CR
+  bool silent = false;          // answer nothing at all
+  bool garbage = false;         // answer every query with random bytes
+  double noise = 40.0;          // strength value noise amplitude
+  std::uint32_t seed = 1;
+  std::vector<Station> stations = {
+      {1.39, 20000}, {5.0, 9000}, {7.1, 14000}, {9.58, 26000}, {14.2, 6000}};
+};
+
+struct DeviceState {
+  bool tuned = false;
+  int coarse = 0, fine = 0, bfo = 0;  // last tuning words
+  double tuned_mhz = 0;               // frequency recovered from the words
+  int mode = -1;                      // 0 AM .. 3 CW, -1 never set
+  int filter = -1;                    // 0-33
+  int volume_byte = -1;               // third byte of "V" (0 loudest)
+  int line_byte = -1;                 // third byte of "A"
+  int agc = -1;                       // 1 slow .. 3 fast
+  int commands = 0;                   // commands decoded
+  int identifications = 0;
+  int strength_queries = 0;
+  int unknown = 0;
+};
+
+class ReceiverDevice {
+ public:
+  explicit ReceiverDevice(DeviceOptions options = {});
+
+  // Bytes from the PC; returns the bytes the receiver sends back.
+  std::string Feed(std::string_view bytes);
+  // "DSP START" CR, as on power-up.
+  static std::string PowerUpBanner() { return "DSP START\r"; }
+
+  const DeviceState& state() const { return state_; }
+  DeviceOptions& options() { return options_; }
+  // The strength value the receiver reports at its present tuning.
+  double StrengthValue();
+
+ private:
+  std::string Decode();
+  DeviceOptions options_;
+  DeviceState state_;
+  std::string input_;
+  std::uint32_t rng_;
+};
+
+}  // namespace korvanta::sim

@@ -1,0 +1,80 @@
+#pragma once
+// The serial channel to the receiver and what decides whether one is present.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "seams/clock.h"
+#include "seams/serial_port.h"
+
+namespace korvanta {
+
+// Bounds and floors for the waits on the line; tests may shrink them.
+struct LinkTimings {
+  std::int64_t reply_floor_ms = 25;      // least time one ReplyDelay takes
+  std::int64_t reply_bound_ms = 1000;    // longest wait for a poll answer
+  std::int64_t discard_bound_ms = 250;   // longest wait for a field to end
+};
+
+class RadioLink {
+ public:
+  RadioLink(SerialPort& port, Clock& clock, std::string path, LinkTimings timings = {})
+      : port_(port), clock_(clock), path_(std::move(path)), timings_(timings) {}
+
+  // OpenRadioLink: closes the channel if open, opens it again. Sends nothing.
+  void Open();
+  bool ChannelFailed() const { return channel_failed_; }
+
+  std::size_t BytesWaiting();
+  std::string ReadAllWaiting();
+  // The bytes waiting, without taking them (they move into the link's own
+  // buffer, which BytesWaiting and the reads count first).
+  const std::string& PeekWaiting();
+  void DiscardPendingLine();
+  void SendRaw(std::string_view bytes);
+  void SendLine(std::string_view bytes);  // adds one carriage return
+  void ReplyDelay();
+  // Blocks (bounded) until more than `count` bytes wait; false on time-out.
+  bool WaitForBytes(std::size_t count, std::int64_t timeout_ms);
+  void Close();
+
+  double RomVersion() const;
+
+  const std::string& receiver_id() const { return receiver_id_; }
+  void set_receiver_id(std::string id) { receiver_id_ = std::move(id); }
+  bool ReceiverKnown() const { return !receiver_id_.empty(); }
+
+  bool fallback_armed() const { return fallback_armed_; }
+  void ArmFallback() { fallback_armed_ = true; }
+  void DisarmFallback() { fallback_armed_ = false; }
+
+  int delay_count() const { return delay_count_; }
+  void set_delay_count(int count) { delay_count_ = count; }
+
+  const LinkTimings& timings() const { return timings_; }
+  SerialPort& port() { return port_; }
+  Clock& clock() { return clock_; }
+
+ private:
+  // Marks the channel as failed when a port operation throws, then rethrows.
+  template <typename F>
+  auto Guarded(F&& f) -> decltype(f());
+
+  SerialPort& port_;
+  Clock& clock_;
+  std::string path_;
+  LinkTimings timings_;
+  std::string pending_;  // bytes taken from the port but not yet read
+  std::string receiver_id_;
+  bool fallback_armed_ = false;
+  bool channel_failed_ = false;
+  int delay_count_ = 20;
+};
+
+// ROM version from a receiver id: characters 5-7 read as a number, / 100.
+double RomVersionOf(std::string_view receiver_id);
+
+// CalibrateDelay: sets the delay count against the clock's seconds.
+void CalibrateDelay(RadioLink& link, const Clock& clock);
+
+}  // namespace korvanta

@@ -1,0 +1,32 @@
+#pragma once
+// The text console and keyboard. Keys are PC key texts: one character for an
+// ordinary key, or a zero character followed by the scan code for a special key.
+// The implementation keeps its own type-ahead buffer of such key texts.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace korvanta {
+
+class Screen;
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+  // Paint the 80x25 model (cells, cursor position and shape) on the terminal.
+  virtual void Show(const Screen& screen) = 0;
+  // Number of key texts waiting in the type-ahead buffer (reads pending input
+  // without blocking).
+  virtual std::size_t KeysWaiting() = 0;
+  // Takes the oldest waiting key text; empty when none is waiting. Never blocks.
+  virtual std::string TakeKey() = 0;
+  // Blocks until more than `count` keys are waiting or `timeout_ms` has passed
+  // (a negative timeout waits without limit). Returns whether the count was
+  // exceeded.
+  virtual bool WaitForKeys(std::size_t count, std::int64_t timeout_ms) = 0;
+  // Discards every waiting key.
+  virtual void Flush() = 0;
+  virtual void Beep() = 0;
+};
+
+}  // namespace korvanta

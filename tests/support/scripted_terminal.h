@@ -1,0 +1,87 @@
+#pragma once
+// A terminal driven by a script of keys, each due at a time on a FakeClock.
+// Waiting for a key moves the clock to the next key's time. When the script
+// is used up, a wait without a limit throws ScriptEnded, so a test never hangs.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+#include "fake_clock.h"
+#include "seams/terminal.h"
+
+namespace korvanta::testing {
+
+struct ScriptEnded {};
+
+// Key texts of the PC keyboard.
+namespace keys {
+inline const std::string kUp = std::string("\0H", 2);
+inline const std::string kDown = std::string("\0P", 2);
+inline const std::string kLeft = std::string("\0K", 2);
+inline const std::string kRight = std::string("\0M", 2);
+inline const std::string kHome = std::string("\0G", 2);
+inline const std::string kEnd = std::string("\0O", 2);
+inline const std::string kPgUp = std::string("\0I", 2);
+inline const std::string kPgDn = std::string("\0Q", 2);
+inline const std::string kIns = std::string("\0R", 2);
+inline const std::string kDel = std::string("\0S", 2);
+inline const std::string kF1 = std::string("\0;", 2);
+inline const std::string kEnter = "\r";
+inline const std::string kEsc = "\x1b";
+inline const std::string kTab = "\t";
+inline const std::string kBackspace = "\b";
+inline const std::string kCtrlC = "\x03";
+}  // namespace keys
+
+class ScriptedTerminal : public Terminal {
+ public:
+  explicit ScriptedTerminal(FakeClock& clock) : clock_(clock) {}
+
+  // A key due `after_ms` after the previous scripted key (or after now, for
+  // the first one).
+  void Key(const std::string& key, std::int64_t after_ms = 0);
+  // Each character of `text` as a key, then Enter.
+  void Type(const std::string& text, bool enter = true);
+  // A key pressed at an absolute monotonic time.
+  void KeyAt(const std::string& key, std::int64_t at_ms);
+
+  void Show(const Screen& screen) override;
+  std::size_t KeysWaiting() override;
+  std::string TakeKey() override;
+  bool WaitForKeys(std::size_t count, std::int64_t timeout_ms) override;
+  void Flush() override;
+  void Beep() override { ++beeps_; }
+
+  // With this on, taking a key when the whole script has been used up throws
+  // ScriptEnded: a program that polls without blocking (a receiver is known,
+  // or a sweep runs) then stops at the end of the script instead of running on.
+  void set_end_when_exhausted(bool on) { end_when_exhausted_ = on; }
+
+  int beeps() const { return beeps_; }
+  int flushed_keys() const { return flushed_; }
+  std::size_t keys_left() const { return script_.size() + waiting_.size(); }
+  // The last screen painted by Show, with its cursor.
+  const Screen& shown() const { return shown_; }
+  int shows() const { return shows_; }
+
+ private:
+  struct Event {
+    std::int64_t at_ms;
+    std::string key;
+  };
+  void Deliver();  // moves due keys into the type-ahead buffer
+
+  FakeClock& clock_;
+  std::deque<Event> script_;
+  std::deque<std::string> waiting_;
+  std::int64_t last_at_ms_ = 0;
+  Screen shown_;
+  int shows_ = 0;
+  int beeps_ = 0;
+  int flushed_ = 0;
+  bool end_when_exhausted_ = false;
+};
+
+}  // namespace korvanta::testing

@@ -1,0 +1,37 @@
+#pragma once
+// The whole program in-process: a scripted terminal on a fake clock, the
+// simulated receiver behind an in-process port, a temporary directory for the
+// settings file.
+#include <memory>
+#include <string>
+
+#include "console/console.h"
+#include "console/program.h"
+#include "fake_clock.h"
+#include "in_process_port.h"
+#include "scripted_terminal.h"
+#include "temp_dir.h"
+
+namespace korvanta::testing {
+
+struct TestRig {
+  explicit TestRig(sim::DeviceOptions options = {})
+      : port(clock, std::move(options)), program(console, port, "sim-port", dir.path()) {}
+
+  // Rows as text, for assertions; row is 1-based, 80 characters.
+  std::string Row(int row) const { return console.screen().RowText(row); }
+  // The row with trailing blanks removed.
+  std::string Trimmed(int row) const;
+
+  FakeClock clock;
+  ScriptedTerminal terminal{clock};
+  Console console{terminal, clock};
+  TempDir dir;
+  sim::InProcessPort port;
+  Program program;
+};
+
+// Bytes as "4E 5C 80 0D" for readable failures.
+std::string Hex(const std::string& bytes);
+
+}  // namespace korvanta::testing
