@@ -16,7 +16,7 @@ struct Station {
 struct DeviceOptions {
   std::string identification = "VER 1066\r";  // answer to "?" CR
   bool answer_bare_cr = true;   // a bare CR or unknown command gets "Z" CR
-  bool silent = false;          // answer nothing at all
+  bool silent = false;          // answer nothing at all (commands still obeyed)
   bool garbage = false;         // answer every query with random bytes
   double noise = 40.0;          // strength value noise amplitude
   std::uint32_t seed = 1;
@@ -27,7 +27,13 @@ struct DeviceOptions {
 struct DeviceState {
   bool tuned = false;
   int coarse = 0, fine = 0, bfo = 0;  // last tuning words
-  double tuned_mhz = 0;               // frequency recovered from the words
+  // The synthesizer's frequency straight from the coarse and fine words:
+  // (coarse - 18000) / 400 + fine / (400 * 13650).
+  double tuning_mhz = 0;
+  // The dial frequency the panel shows: tuning_mhz with the fixed offset, the
+  // mode offset and the sideband correction (taken back from the BFO word)
+  // removed again, using the mode in force when the "N" command arrived.
+  double tuned_mhz = 0;
   int mode = -1;                      // 0 AM .. 3 CW, -1 never set
   int filter = -1;                    // 0-33
   int volume_byte = -1;               // third byte of "V" (0 loudest)
@@ -36,25 +42,36 @@ struct DeviceState {
   int commands = 0;                   // commands decoded
   int identifications = 0;
   int strength_queries = 0;
-  int unknown = 0;
+  int unknown = 0;                    // bare CRs, unknown or malformed commands
 };
 
 class ReceiverDevice {
  public:
   explicit ReceiverDevice(DeviceOptions options = {});
 
-  // Bytes from the PC; returns the bytes the receiver sends back.
+  // Bytes from the PC; returns the bytes the receiver sends back. A command
+  // split across calls is kept until its last byte arrives.
   std::string Feed(std::string_view bytes);
   // "DSP START" CR, as on power-up.
   static std::string PowerUpBanner() { return "DSP START\r"; }
 
   const DeviceState& state() const { return state_; }
   DeviceOptions& options() { return options_; }
-  // The strength value the receiver reports at its present tuning.
+  // The strength value the receiver reports at its present tuning (0-32895).
   double StrengthValue();
+  // The "X" answer for a strength value: "X", high, low, CR with
+  // value = high * 128 + low.
+  static std::string StrengthAnswer(int value);
 
  private:
   std::string Decode();
+  // Decodes one complete command at the front of input_; returns how many
+  // bytes it used (0: incomplete, wait for more) and appends its answer.
+  std::size_t DecodeOne(std::string& answer);
+  void ApplyTuning();
+  std::string GarbageBytes();
+  std::uint32_t NextRandom();
+
   DeviceOptions options_;
   DeviceState state_;
   std::string input_;

@@ -15,8 +15,23 @@ void ScriptedTerminal::Type(const std::string& text, bool enter) {
 }
 
 void ScriptedTerminal::KeyAt(const std::string& key, std::int64_t at_ms) {
-  last_at_ms_ = std::max(last_at_ms_, at_ms);
-  script_.push_back({last_at_ms_, key});
+  Insert({at_ms, key, {}});
+}
+
+void ScriptedTerminal::DoAt(std::function<void()> action, std::int64_t at_ms) {
+  Insert({at_ms, {}, std::move(action)});
+}
+
+void ScriptedTerminal::Insert(Event event) {
+  last_at_ms_ = std::max(last_at_ms_, event.at_ms);
+  auto later = std::upper_bound(script_.begin(), script_.end(), event.at_ms,
+                                [](std::int64_t at, const Event& e) { return at < e.at_ms; });
+  script_.insert(later, std::move(event));
+}
+
+void ScriptedTerminal::Do(std::function<void()> action, std::int64_t after_ms) {
+  std::int64_t base = std::max(last_at_ms_, clock_.MonotonicMs());
+  DoAt(std::move(action), base + after_ms);
 }
 
 void ScriptedTerminal::Show(const Screen& screen) {
@@ -26,8 +41,13 @@ void ScriptedTerminal::Show(const Screen& screen) {
 
 void ScriptedTerminal::Deliver() {
   while (!script_.empty() && script_.front().at_ms <= clock_.MonotonicMs()) {
-    waiting_.push_back(script_.front().key);
+    Event event = std::move(script_.front());
     script_.pop_front();
+    if (event.action) {
+      event.action();
+    } else {
+      waiting_.push_back(event.key);
+    }
   }
 }
 

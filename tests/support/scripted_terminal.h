@@ -4,6 +4,7 @@
 // is used up, a wait without a limit throws ScriptEnded, so a test never hangs.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ class ScriptedTerminal : public Terminal {
   void Type(const std::string& text, bool enter = true);
   // A key pressed at an absolute monotonic time.
   void KeyAt(const std::string& key, std::int64_t at_ms);
+  // Something done to the outside world (the receiver goes silent, ...) at
+  // its place in the script, `after_ms` after the previous entry; no key.
+  void Do(std::function<void()> action, std::int64_t after_ms = 0);
+  // The same at an absolute monotonic time (the script stays in time order).
+  void DoAt(std::function<void()> action, std::int64_t at_ms);
 
   void Show(const Screen& screen) override;
   std::size_t KeysWaiting() override;
@@ -70,8 +76,10 @@ class ScriptedTerminal : public Terminal {
   struct Event {
     std::int64_t at_ms;
     std::string key;
+    std::function<void()> action;  // set for a scripted action instead of a key
   };
   void Deliver();  // moves due keys into the type-ahead buffer
+  void Insert(Event event);
 
   FakeClock& clock_;
   std::deque<Event> script_;

@@ -1,0 +1,143 @@
+#include "link/radio_link.h"
+
+#include <optional>
+
+#include "console/number_text.h"
+#include "console/run_time_error.h"
+
+namespace korvanta {
+
+template <typename F>
+auto RadioLink::Guarded(F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const RunTimeError& error) {
+    // A vanished device (an unplugged USB adapter) must be reopened before
+    // the next identification can succeed.
+    if (error.number() == kDeviceIoError) channel_failed_ = true;
+    throw;
+  }
+}
+
+void RadioLink::Open() {
+  Guarded([&] {
+    if (port_.IsOpen()) port_.Close();
+    port_.Open(path_);
+  });
+  // Bytes taken from the old channel belong to it, not to the new one.
+  pending_.clear();
+  channel_failed_ = false;
+}
+
+void RadioLink::Close() {
+  port_.Close();
+  pending_.clear();
+}
+
+std::size_t RadioLink::BytesWaiting() {
+  try {
+    return pending_.size() + Guarded([&] { return port_.BytesWaiting(); });
+  } catch (const RunTimeError&) {
+    return pending_.size();
+  }
+}
+
+const std::string& RadioLink::PeekWaiting() {
+  const std::size_t count = Guarded([&] { return port_.BytesWaiting(); });
+  if (count > 0) pending_ += Guarded([&] { return port_.Read(count); });
+  return pending_;
+}
+
+std::string RadioLink::ReadAllWaiting() {
+  const std::size_t count = Guarded([&] { return port_.BytesWaiting(); });
+  std::string fresh;
+  if (count > 0) fresh = Guarded([&] { return port_.Read(count); });
+  std::string answer = std::move(pending_);
+  pending_.clear();
+  answer += fresh;
+  return answer;
+}
+
+void RadioLink::SendRaw(std::string_view bytes) {
+  Guarded([&] { port_.Write(bytes); });
+}
+
+void RadioLink::SendLine(std::string_view bytes) {
+  std::string line(bytes);
+  line += '\r';
+  SendRaw(line);
+}
+
+void RadioLink::ReplyDelay() {
+  // The counted passes the delay was calibrated with; they really run.
+  volatile int pass = 1;
+  while (pass <= delay_count_) {
+    const int done = pass;
+    pass = done + 1;
+  }
+  // Today's processors run 20000 passes in microseconds: the floor gives a
+  // 1200 bit/s receiver time to answer within the nine looks of the handshake.
+  clock_.SleepMs(timings_.reply_floor_ms);
+}
+
+bool RadioLink::WaitForBytes(std::size_t count, std::int64_t timeout_ms) {
+  if (pending_.size() > count) return true;
+  const std::size_t more = count - pending_.size();
+  return Guarded([&] { return port_.WaitForBytes(more, timeout_ms); });
+}
+
+void RadioLink::DiscardPendingLine() {
+  if (BytesWaiting() == 0) return;
+  const std::int64_t deadline = clock_.MonotonicMs() + timings_.discard_bound_ms;
+  std::size_t used = 0;  // bytes of pending_ consumed by the field so far
+
+  // The next byte of the field, waiting (bounded) for it when none is there.
+  auto next = [&](bool wait) -> std::optional<char> {
+    for (;;) {
+      if (used < pending_.size()) return pending_[used];
+      PeekWaiting();
+      if (used < pending_.size()) return pending_[used];
+      if (!wait) return std::nullopt;
+      const std::int64_t left = deadline - clock_.MonotonicMs();
+      if (left <= 0) return std::nullopt;
+      WaitForBytes(pending_.size(), left);
+    }
+  };
+  auto finish = [&] { pending_.erase(0, used); };
+
+  std::optional<char> byte = next(true);
+  while (byte && *byte == ' ') {
+    ++used;
+    byte = next(true);
+  }
+  if (!byte) return finish();
+
+  if (*byte == '"') {
+    ++used;
+    for (byte = next(true); byte && *byte != '"'; byte = next(true)) ++used;
+    if (!byte) return finish();
+    ++used;  // the closing quote ends the field
+    // What follows it is taken only when it is already there.
+    for (byte = next(false); byte && *byte == ' '; byte = next(false)) ++used;
+    if (byte && (*byte == ',' || *byte == '\r')) ++used;
+    return finish();
+  }
+
+  char previous = '\0';
+  for (; byte; byte = next(true)) {
+    ++used;
+    const char c = *byte;
+    if (c == ',' || (c == '\r' && previous != '\n')) break;
+    previous = c;
+  }
+  finish();
+}
+
+double RadioLink::RomVersion() const { return RomVersionOf(receiver_id_); }
+
+double RomVersionOf(std::string_view receiver_id) {
+  if (receiver_id.size() < 5) return 0.0;
+  return TextToNumber(receiver_id.substr(4, 3)) / 100.0;
+}
+
+}  // namespace korvanta

@@ -1,0 +1,232 @@
+#include "platform/ncurses_terminal.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <cwchar>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#include <vector>
+
+#include "console/run_time_error.h"
+#include "platform/cp437.h"
+#include "platform/terminal_signals.h"
+
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+
+namespace korvanta {
+namespace {
+
+// Far more than anyone types ahead; a flood (a paste) beyond it is refused
+// with a beep, as the PC's own buffer does when full.
+constexpr std::size_t kMaxTypeAhead = 1024;
+constexpr int kReadsPerDrain = 64;
+
+std::int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return value;
+}
+
+int CursorVisibility(CursorShape shape) {
+  switch (shape) {
+    case CursorShape::Hidden: return 0;
+    case CursorShape::Underline: return 1;
+    case CursorShape::Block: return 2;
+  }
+  return 0;
+}
+
+// The glyph of a cell, as one column of the terminal.
+wchar_t Glyph(unsigned char code) {
+  const auto glyph = static_cast<wchar_t>(Cp437ToUnicode(code));
+  return ::wcwidth(glyph) == 1 ? glyph : L'?';
+}
+
+}  // namespace
+
+NcursesTerminal::NcursesTerminal() {
+  if (::isatty(input_fd_) == 0 || ::isatty(STDOUT_FILENO) == 0) {
+    throw std::runtime_error("standard input and output must be a terminal");
+  }
+  ::tcgetattr(input_fd_, &saved_);
+  // The cells are shown as Unicode glyphs and typed characters read as UTF-8,
+  // whatever locale the environment names.
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "");
+  term_ = newterm(nullptr, stdout, stdin);
+  if (term_ == nullptr) throw std::runtime_error("this terminal type is not known (TERM)");
+  // raw, not cbreak: Ctrl+C, Ctrl+S and Ctrl+Q are keys, not signals.
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  set_escdelay(static_cast<int>(KeyDecoder::kLoneEscapeMs));
+  signals_ = std::make_unique<TerminalSignals>(
+      STDOUT_FILENO, saved_,
+      Capability("sgr0") + Capability("cnorm") + Capability("rmkx") + Capability("rmcup"));
+  Paint();
+}
+
+NcursesTerminal::~NcursesTerminal() { Close(); }
+
+void NcursesTerminal::Close() {
+  if (term_ == nullptr) return;
+  endwin();
+  signals_.reset();
+  delscreen(term_);
+  term_ = nullptr;
+}
+
+void NcursesTerminal::Show(const Screen& screen) {
+  model_ = screen;
+  Paint();
+}
+
+std::size_t NcursesTerminal::KeysWaiting() {
+  Drain();
+  return keys_.size();
+}
+
+std::string NcursesTerminal::TakeKey() {
+  Drain();
+  if (keys_.empty()) return {};
+  std::string key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+bool NcursesTerminal::WaitForKeys(std::size_t count, std::int64_t timeout_ms) {
+  const std::int64_t deadline = NowMs() + timeout_ms;
+  Drain();
+  while (keys_.size() <= count) {
+    std::int64_t left = -1;
+    if (timeout_ms >= 0) {
+      left = deadline - NowMs();
+      if (left <= 0) return false;
+    }
+    ReadInput(left);
+  }
+  return true;
+}
+
+void NcursesTerminal::Flush() {
+  Drain();
+  // A sequence cut in the middle belongs to a key already typed: let it end
+  // (at most the Esc threshold) so that its tail does not become keys later.
+  for (int i = 0; i < kReadsPerDrain; ++i) {
+    const std::int64_t left = decoder_.MsUntilExpiry(NowMs());
+    if (left < 0) break;
+    ReadInput(left);
+  }
+  keys_.clear();
+}
+
+void NcursesTerminal::Beep() { beep(); }
+
+void NcursesTerminal::ReadInput(std::int64_t timeout_ms) {
+  std::int64_t wait = timeout_ms;
+  const std::int64_t expiry = decoder_.MsUntilExpiry(NowMs());
+  if (expiry >= 0 && (wait < 0 || expiry < wait)) wait = expiry;
+  pollfd fds[2] = {{input_fd_, POLLIN, 0}, {signals_->resize_fd(), POLLIN, 0}};
+  const int ready = ::poll(fds, 2, wait < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(wait, INT_MAX)));
+  if (ready < 0 && errno != EINTR) {
+    throw std::runtime_error(std::string("waiting for keys failed: ") + std::strerror(errno));
+  }
+  if (ready > 0 && (fds[1].revents & POLLIN) != 0 && signals_->TakeResize()) ApplyResize();
+  const std::int64_t now = NowMs();
+  if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
+    char buffer[512];
+    const ssize_t got = ::read(input_fd_, buffer, sizeof buffer);
+    if (got > 0) {
+      Deliver(now, false, buffer, static_cast<std::size_t>(got));
+      return;
+    }
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    fds[0].revents = POLLHUP;
+  }
+  if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    // No terminal any more: nothing can be typed or shown, so the run ends.
+    throw ProgramEnd{128 + SIGHUP, "korvanta: the terminal has gone"};
+  }
+  Deliver(now, true, nullptr, 0);
+}
+
+void NcursesTerminal::Deliver(std::int64_t now_ms, bool expire_only, const char* bytes,
+                              std::size_t length) {
+  std::vector<DecodedInput> decoded;
+  if (expire_only) {
+    decoder_.Expire(now_ms, decoded);
+  } else {
+    decoder_.Feed(std::string_view(bytes, length), now_ms, decoded);
+  }
+  for (DecodedInput& input : decoded) {
+    if (input.refused || keys_.size() >= kMaxTypeAhead) {
+      Beep();
+    } else {
+      keys_.push_back(input.key);
+    }
+  }
+}
+
+void NcursesTerminal::ApplyResize() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resize_term(size.ws_row, size.ws_col);
+  }
+  painted_valid_ = false;
+  clearok(curscr, TRUE);
+  Paint();
+}
+
+void NcursesTerminal::Paint() {
+  too_small_ = LINES < Screen::kRows || COLS < Screen::kColumns;
+  if (too_small_) {
+    PaintTooSmall();
+    return;
+  }
+  if (!painted_valid_) erase();
+  for (int r = 0; r < Screen::kRows; ++r) {
+    for (int c = 0; c < Screen::kColumns; ++c) {
+      const unsigned char code = model_.At(r + 1, c + 1);
+      if (painted_valid_ && painted_[r][c] == code) continue;
+      const wchar_t text[2] = {Glyph(code), L'\0'};
+      cchar_t cell;
+      setcchar(&cell, text, A_NORMAL, 0, nullptr);
+      mvadd_wch(r, c, &cell);  // the bottom-right cell reports ERR, yet is written
+      painted_[r][c] = code;
+    }
+  }
+  painted_valid_ = true;
+  // Column 81 is the cursor waiting at the end of the row: show it on column 80.
+  const int column = std::min(model_.Column(), Screen::kColumns);
+  move(model_.Row() - 1, column - 1);
+  curs_set(CursorVisibility(model_.Shape()));
+  refresh();
+}
+
+void NcursesTerminal::PaintTooSmall() {
+  painted_valid_ = false;
+  erase();
+  const std::string message = "KORVANTA needs a terminal of at least 80x25; this one is " +
+                              std::to_string(COLS) + "x" + std::to_string(LINES) + ".";
+  mvaddstr(0, 0, message.c_str());  // wraps on a narrow terminal
+  curs_set(0);
+  refresh();
+}
+
+}  // namespace korvanta

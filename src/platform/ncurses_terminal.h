@@ -1,0 +1,63 @@
+#pragma once
+// The real terminal: ncurses paints the screen model; the key bytes are read
+// straight from standard input and decoded into PC key texts.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <termios.h>
+
+#include "console/screen.h"
+#include "platform/key_decoder.h"
+#include "seams/terminal.h"
+
+struct screen;  // ncurses' SCREEN
+
+namespace korvanta {
+
+class TerminalSignals;
+
+class NcursesTerminal : public Terminal {
+ public:
+  // Takes over the terminal on standard input and output; throws
+  // std::runtime_error when there is none that ncurses knows.
+  NcursesTerminal();
+  ~NcursesTerminal() override;
+  NcursesTerminal(const NcursesTerminal&) = delete;
+  NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+  void Show(const Screen& screen) override;
+  std::size_t KeysWaiting() override;
+  std::string TakeKey() override;
+  bool WaitForKeys(std::size_t count, std::int64_t timeout_ms) override;
+  void Flush() override;
+  void Beep() override;
+
+  // Gives the terminal back as it was. Safe to call more than once.
+  void Close();
+
+ private:
+  // One wait of at most `timeout_ms` (negative: no limit, 0: none) for input
+  // or a resize; whatever came is decoded.
+  void ReadInput(std::int64_t timeout_ms);
+  void Drain() { ReadInput(0); }
+  void Deliver(std::int64_t now_ms, bool expire_only, const char* bytes, std::size_t length);
+  void ApplyResize();
+  void Paint();
+  void PaintTooSmall();
+
+  struct screen* term_ = nullptr;
+  std::unique_ptr<TerminalSignals> signals_;
+  termios saved_{};
+  int input_fd_ = 0;
+  KeyDecoder decoder_;
+  std::deque<std::string> keys_;
+  Screen model_;  // the last screen shown, repainted after a resize
+  // What the terminal shows now, so that only changed cells are painted.
+  std::array<std::array<int, Screen::kColumns>, Screen::kRows> painted_{};
+  bool painted_valid_ = false;
+  bool too_small_ = false;
+};
+
+}  // namespace korvanta

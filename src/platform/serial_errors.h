@@ -1,0 +1,24 @@
+#pragma once
+// How the serial port's system failures become the panel's error numbers.
+#include <string>
+
+namespace korvanta {
+
+// The error number for a failed open: no such device 53, no permission 75,
+// held by another program 68, anything else device I/O error 57.
+int OpenErrorNumber(int error);
+
+// The port's line-error counters (TIOCGICOUNT), where the device keeps them.
+struct LineCounts {
+  int frame = 0;
+  int overrun = 0;
+  int parity = 0;
+  int brk = 0;
+  int buf_overrun = 0;
+};
+
+// The name of a line error that happened between two readings of the
+// counters ("framing error", "overrun", ...); empty when none did.
+std::string LineErrorBetween(const LineCounts& before, const LineCounts& now);
+
+}  // namespace korvanta

@@ -1,0 +1,166 @@
+#include "tmux_session.h"
+
+#include <array>
+#include <random>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+#include <unistd.h>
+
+namespace korvanta::testing {
+namespace {
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+std::string UniqueSocket() {
+  std::random_device random;  // distinct servers for every session of every test process
+  return "korvanta-" + std::to_string(::getpid()) + "-" + std::to_string(random());
+}
+
+}  // namespace
+
+std::string ShellQuote(std::string_view text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += "'";
+  return quoted;
+}
+
+TmuxSession::TmuxSession(const std::string& command, const std::filesystem::path& cwd, int cols,
+                         int rows, const std::string& term)
+    : socket_(UniqueSocket()), name_("panel"), cols_(cols), rows_(rows) {
+  // The pane is kept after the command ends so that its exit status can be read;
+  // the option is set in the same tmux run, before the command starts.
+  const std::string pane_command = "exec env TERM=" + ShellQuote(term) + " sh -c " +
+                                   ShellQuote(command);
+  Tmux("start-server \\; set-option -wg remain-on-exit on \\; new-session -d -s " + name_ +
+       " -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " -c " +
+       ShellQuote(cwd.string()) + " " + ShellQuote(pane_command));
+}
+
+TmuxSession::~TmuxSession() { Tmux("kill-server"); }
+
+std::string TmuxSession::Tmux(const std::string& args) const {
+  const std::string line = "tmux -L " + socket_ + " -f /dev/null " + args + " 2>/dev/null";
+  FILE* pipe = ::popen(line.c_str(), "r");
+  if (pipe == nullptr) throw std::runtime_error("cannot run tmux");
+  std::string output;
+  std::array<char, 4096> buffer{};
+  std::size_t got = 0;
+  while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), got);
+  ::pclose(pipe);
+  return output;
+}
+
+std::vector<std::string> TmuxSession::Capture() const {
+  const std::string text = Tmux("capture-pane -p -N -t " + name_);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  // As many lines as the pane has now (a resize may have changed it).
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  if (static_cast<int>(lines.size()) < rows_) lines.resize(rows_);
+  for (auto& line : lines) {
+    if (static_cast<int>(line.size()) < cols_) line.resize(cols_, ' ');
+  }
+  return lines;
+}
+
+std::string TmuxSession::Row(int row) const { return Capture().at(row - 1); }
+
+bool TmuxSession::WaitForText(std::string_view text, int timeout_ms) const {
+  return WaitFor(
+      [&](const std::vector<std::string>& screen) {
+        for (const auto& line : screen) {
+          if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+      },
+      timeout_ms);
+}
+
+bool TmuxSession::WaitForRow(int row, std::string_view text, int timeout_ms) const {
+  return WaitFor(
+      [&](const std::vector<std::string>& screen) {
+        return screen.at(row - 1).find(text) != std::string::npos;
+      },
+      timeout_ms);
+}
+
+void TmuxSession::SendKey(const std::string& name) const {
+  // A single character is sent literally, so that ";" or "~" are not read as
+  // tmux syntax or key names.
+  if (name.size() == 1) {
+    SendText(name);
+  } else {
+    Tmux("send-keys -t " + name_ + " " + ShellQuote(name));
+  }
+}
+
+void TmuxSession::SendText(std::string_view text) const {
+  if (text.empty()) return;
+  // tmux takes an argument ending in ";" as the end of its command.
+  std::string argument(text);
+  if (argument.back() == ';') argument.insert(argument.size() - 1, "\\");
+  Tmux("send-keys -t " + name_ + " -l " + ShellQuote(argument));
+}
+
+void TmuxSession::Resize(int cols, int rows) const {
+  Tmux("resize-window -t " + name_ + " -x " + std::to_string(cols) + " -y " +
+       std::to_string(rows));
+}
+
+bool TmuxSession::Dead() const {
+  // tmux marks the pane dead when its terminal closes, and learns the status
+  // (or the signal) a moment later when it reaps the process: dead means both.
+  const std::string state = Trimmed(
+      Tmux("display -p -t " + name_ + " '#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}'"));
+  return state.size() > 3 && state.rfind("1:", 0) == 0 && state != "1::";
+}
+
+int TmuxSession::ExitStatus() const {
+  const std::string status = Trimmed(Tmux("display -p -t " + name_ + " '#{pane_dead_status}'"));
+  return status.empty() ? -1 : std::atoi(status.c_str());  // -1: ended by a signal
+}
+
+bool TmuxSession::WaitForExit(int timeout_ms) const {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    if (Dead()) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    Sleep(20);
+  }
+}
+
+TmuxSession::Cursor TmuxSession::CursorState() const {
+  const std::string text =
+      Tmux("display -p -t " + name_ + " '#{cursor_x} #{cursor_y} #{cursor_flag}'");
+  Cursor cursor;
+  int flag = 0;
+  if (std::sscanf(text.c_str(), "%d %d %d", &cursor.x, &cursor.y, &flag) == 3) {
+    cursor.shown = flag != 0;
+  }
+  return cursor;
+}
+
+int TmuxSession::PanePid() const {
+  return std::atoi(Trimmed(Tmux("display -p -t " + name_ + " '#{pane_pid}'")).c_str());
+}
+
+void TmuxSession::Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace korvanta::testing

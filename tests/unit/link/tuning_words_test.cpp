@@ -1,0 +1,192 @@
+// Tuning words and command texts, against values worked out by hand from the
+// formulas (single-precision stores, double intermediates).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/run_time_error.h"
+#include "link/tuning.h"
+#include "test_rig.h"
+
+namespace korvanta {
+namespace {
+
+using testing::Hex;
+
+struct TuningCase {
+  const char* name;
+  const char* mode;
+  float sign;
+  float mode_offset;
+  float frequency;
+  float step;
+  float filter;
+  float bfo_offset;
+  float snapped;  // exact single-precision frequency after the snap
+  float coarse, fine, bfo;
+  const char* command;  // letter, six bytes, one CR
+};
+
+const TuningCase kTuningCases[] = {
+    // The first worked example: 14.2 MHz USB, 1 kHz step.
+    {"usb_14_2", "USB", 1, -0.00007f, 14.2f, 0.001f, 5, 0, 14.200000762939453f, 23680, 2076,
+     26481, "4E 5C 80 08 1C 67 71 0D"},
+    // The second: AM 7.1 MHz, 5 kHz, filter 0: correction 6000 / 2 + 200.
+    {"am_7_1_filter0", "AM", 0, 0, 7.1f, 0.005f, 0, 0, 7.1f, 20839, 6825, 30576,
+     "4E 51 67 1A A9 77 70 0D"},
+    // LSB: 14.20000076 - 0.00008 - 0.00125 - 0.0017 = 14.19697, x 400 = 5678.79.
+    {"lsb_14_2", "LSB", -1, -0.00008f, 14.2f, 0.001f, 5, 0, 14.200000762939453f, 23678,
+     10761, 26481, "4E 5C 7E 2A 09 67 71 0D"},
+    // CW: 70300 x 0.000099999997 is stored as 7.02999973; correction 100
+    // whatever the filter, plus the 600 Hz offset, sign -1:
+    // 7.03 - 0.00125 - 0.0007 = 7.02805; BFO (700 x 273 + 2184000) / 100 = 23751.
+    {"cw_7_03", "CW", -1, 0, 7.03f, 0.0001f, 20, 600, 7.029999732971191f, 20811, 3002, 23751,
+     "4E 51 4B 0B BA 5C C7 0D"},
+    // AM with filter 33 (8000 Hz): correction 4200, BFO word 33306 (0x821A),
+    // the word of the default set-up.
+    {"am_filter33", "AM", 0, 0, 9.58f, 0.005f, 33, 0, 9.58f, 21831, 6823, 33306,
+     "4E 55 47 1A A7 82 1A 0D"},
+    // AM: the BFO offset leaves the tuning alone (sign 0) but moves the BFO
+    // word: (3200 + 1000) x 273 + 2184000 = 3330600.
+    {"am_bfo_offset", "AM", 0, 0, 7.1f, 0.005f, 0, 1000, 7.1f, 20839, 6825, 33306,
+     "4E 51 67 1A A9 82 1A 0D"},
+    // The band edges: 0.1 - 0.00125 = 0.09875, x 400 = 39.5.
+    {"lowest_0_1", "AM", 0, 0, 0.1f, 0.001f, 33, 0, 0.1f, 18039, 6825, 33306,
+     "4E 46 77 1A A9 82 1A 0D"},
+    // 30000 x 0.0010000000475 = 30.0000014, stored as 30.0000019.
+    {"highest_30", "AM", 0, 0, 30.0f, 0.001f, 33, 0, 30.000001907348633f, 29999, 6839, 33306,
+     "4E 75 2F 1A B7 82 1A 0D"},
+    // Snap: 14200.91 steps is moved down to 14200.
+    {"snap_down_14_2009", "USB", 1, -0.00007f, 14.2009f, 0.001f, 5, 0, 14.200000762939453f,
+     23680, 2076, 26481, "4E 5C 80 08 1C 67 71 0D"},
+    // Within 0.00001 MHz of the next point: 14201.005 steps gives 14201.
+    {"snap_up_14_200995", "USB", 1, -0.00007f, 14.200995f, 0.001f, 5, 0, 14.201000213623047f,
+     23680, 7533, 26481, "4E 5C 80 1D 6D 67 71 0D"},
+    // A 10 Hz step takes the narrow margin: 700001.5 steps + 0.2 stays at 700001.
+    {"step_10hz_narrow_margin", "AM", 0, 0, 7.000015f, 0.00001f, 0, 0, 7.00001f, 20799, 6880,
+     30576, "4E 51 3F 1A E0 77 70 0D"},
+    // A 20 Hz step takes the wide one: 350000.75 steps + 0.5 becomes 350001.
+    {"step_20hz_wide_margin", "AM", 0, 0, 7.000015f, 0.00002f, 0, 0, 7.0000200271606445f,
+     20799, 6935, 30576, "4E 51 3F 1B 17 77 70 0D"},
+    // Words whose bytes are 0x0D and 0x00: coarse 20749 (0x510D), fine 12288
+    // (0x3000) travel unchanged.
+    {"bytes_0d_and_00", "AM", 0, 0, 6.876f, 0.001f, 0, 0, 6.87600040435791f, 20749, 12288,
+     30576, "4E 51 0D 30 00 77 70 0D"},
+};
+
+LiveSettings Live(const TuningCase& c) {
+  LiveSettings live;
+  live.mode_name = c.mode;
+  live.sideband_sign = c.sign;
+  live.mode_offset = c.mode_offset;
+  live.frequency = c.frequency;
+  live.step = c.step;
+  live.filter = c.filter;
+  live.bfo_offset = c.bfo_offset;
+  return live;
+}
+
+TEST(TuningWords, TableOfCases) {
+  for (const TuningCase& c : kTuningCases) {
+    SCOPED_TRACE(c.name);
+    LiveSettings live = Live(c);
+    VfoBank vfos;
+    const TuningWords words = ComputeTuningWords(live, vfos);
+    EXPECT_EQ(live.frequency, c.snapped);
+    EXPECT_EQ(words.coarse, c.coarse);
+    EXPECT_EQ(words.fine, c.fine);
+    EXPECT_EQ(words.bfo, c.bfo);
+    EXPECT_EQ(live.bfo_word, c.bfo);
+    EXPECT_EQ(Hex(TuningCommand(words)), c.command);
+  }
+}
+
+TEST(TuningWords, ActiveVfoGetsSnappedFrequencyAndPreviousBfoWord) {
+  LiveSettings live = Live(kTuningCases[0]);
+  live.frequency = 14.2009f;
+  live.bfo_word = 12345;
+  live.tag = "B";
+  VfoBank vfos;
+  vfos.active = 'B';
+  vfos.a.frequency = 1.39f;
+  ComputeTuningWords(live, vfos);
+  EXPECT_EQ(vfos.b.frequency, 14.200000762939453f);
+  EXPECT_EQ(vfos.b.bfo_word, 12345.0f);
+  EXPECT_EQ(live.bfo_word, 26481.0f);
+  EXPECT_EQ(vfos.a.frequency, 1.39f);
+}
+
+TEST(TuningWords, ZeroStepIsDivisionByZero) {
+  LiveSettings live = Live(kTuningCases[1]);
+  live.step = 0;
+  VfoBank vfos;
+  try {
+    ComputeTuningWords(live, vfos);
+    FAIL() << "no error";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.number(), kDivisionByZero);
+  }
+}
+
+// The value, and the byte or the error number.
+struct ByteCase {
+  double value;
+  int expected;  // the byte, or -error number
+};
+
+TEST(CommandBytes, RoundHalfEvenAndRange) {
+  const ByteCase cases[] = {
+      {0, 0},     {255, 255}, {13, 13},    {254.5, 254}, {22.5, 22},
+      {-0.5, 0},  {255.5, -5}, {256, -5},  {-0.6, -5},   {40000, -6},
+  };
+  for (const ByteCase& c : cases) {
+    SCOPED_TRACE(c.value);
+    try {
+      EXPECT_EQ(static_cast<int>(CommandByte(c.value)), c.expected);
+    } catch (const RunTimeError& e) {
+      EXPECT_EQ(-e.number(), c.expected);
+    }
+  }
+}
+
+TEST(CommandTexts, EachSettingCommand) {
+  ReceiverSettings s;
+  s.filter = 33;
+  s.mode_code = 48;
+  s.agc_code = 50;
+  s.volume = 0;
+  s.line_level = 63;
+  EXPECT_EQ(Hex(FilterCommand(s)), "57 21 0D");
+  EXPECT_EQ(Hex(ModeCommand(s)), "4D 30 0D");
+  EXPECT_EQ(Hex(AgcCommand(s)), "47 32 0D");
+  EXPECT_EQ(Hex(VolumeCommand(s)), "56 7F 3F 0D");
+  EXPECT_EQ(Hex(LineLevelCommand(s)), "41 7F 00 0D");
+  s.filter = 0;
+  s.volume = 40.5f;  // 63 - 40.5 = 22.5, sent as 22
+  EXPECT_EQ(Hex(FilterCommand(s)), "57 00 0D");
+  EXPECT_EQ(Hex(VolumeCommand(s)), "56 7F 16 0D");
+}
+
+TEST(CommandTexts, OutOfRangeBytesAreIllegalFunctionCall) {
+  auto error_of = [](auto build) {
+    try {
+      build();
+    } catch (const RunTimeError& e) {
+      return e.number();
+    }
+    return 0;
+  };
+  ReceiverSettings s;
+  s.volume = 64;  // 63 - 64 = -1
+  EXPECT_EQ(error_of([&] { VolumeCommand(s); }), kIllegalFunctionCall);
+  s.line_level = -200;  // 263
+  EXPECT_EQ(error_of([&] { LineLevelCommand(s); }), kIllegalFunctionCall);
+  s.mode_code = 300;
+  EXPECT_EQ(error_of([&] { ModeCommand(s); }), kIllegalFunctionCall);
+  // A word of 65536 has the high byte 256.
+  EXPECT_EQ(error_of([] { TuningCommand({65536, 0, 0}); }), kIllegalFunctionCall);
+  EXPECT_EQ(error_of([] { TuningCommand({20000, -1, 0}); }), kIllegalFunctionCall);
+}
+
+}  // namespace
+}  // namespace korvanta
