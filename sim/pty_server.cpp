@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -38,7 +39,13 @@ void PtyServer::Start() {
   if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) throw SystemError("pipe");
   OpenLine();
   started_ = true;
+  // Signals are for the thread that owns the terminal: the server's thread
+  // starts with all of them blocked.
+  sigset_t all, saved;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &saved);
   thread_ = std::thread([this] { Run(); });
+  pthread_sigmask(SIG_SETMASK, &saved, nullptr);
 }
 
 void PtyServer::Stop() {

@@ -63,19 +63,23 @@ std::string TmuxSession::Tmux(const std::string& args) const {
 }
 
 std::vector<std::string> TmuxSession::Capture() const {
+  // The pane's size now (a resize may have changed it), then its rows.
+  int cols = cols_;
+  int rows = rows_;
+  std::sscanf(Tmux("display -p -t " + name_ + " '#{pane_width} #{pane_height}'").c_str(), "%d %d",
+              &cols, &rows);
   const std::string text = Tmux("capture-pane -p -N -t " + name_);
   std::vector<std::string> lines;
   std::size_t start = 0;
-  // As many lines as the pane has now (a resize may have changed it).
-  while (start < text.size()) {
+  while (start < text.size() && static_cast<int>(lines.size()) < rows) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     lines.push_back(text.substr(start, end - start));
     start = end + 1;
   }
-  if (static_cast<int>(lines.size()) < rows_) lines.resize(rows_);
+  lines.resize(static_cast<std::size_t>(rows));
   for (auto& line : lines) {
-    if (static_cast<int>(line.size()) < cols_) line.resize(cols_, ' ');
+    if (static_cast<int>(line.size()) < cols) line.resize(static_cast<std::size_t>(cols), ' ');
   }
   return lines;
 }

@@ -19,7 +19,8 @@ SilentLine::SilentLine(const std::filesystem::path& dir) {
   ::cfmakeraw(&raw);
   ::tcsetattr(slave_, TCSANOW, &raw);
   ::tcsetattr(master_, TCSANOW, &raw);
-  std::filesystem::create_symlink(slave_path, dir / "korvanta-serial");
+  link_ = dir / "korvanta-serial";
+  std::filesystem::create_symlink(slave_path, link_);
   drain_ = std::thread([this] {
     char buffer[256];
     while (!stop_) {
@@ -34,6 +35,8 @@ SilentLine::SilentLine(const std::filesystem::path& dir) {
 SilentLine::~SilentLine() {
   stop_ = true;
   drain_.join();
+  std::error_code ignored;
+  std::filesystem::remove(link_, ignored);
   ::close(slave_);
   ::close(master_);
 }

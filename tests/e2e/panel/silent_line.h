@@ -16,6 +16,7 @@ class SilentLine {
   SilentLine& operator=(const SilentLine&) = delete;
 
  private:
+  std::filesystem::path link_;
   int master_ = -1;
   int slave_ = -1;
   std::atomic<bool> stop_{false};
