@@ -153,7 +153,10 @@ void PtyServer::OpenLine() {
     std::lock_guard lock(mu_);
     slave_path_ = name;
     // A receiver that comes back has been switched off: it knows nothing.
-    if (lines_made_ > 0) device_ = ReceiverDevice(device_.options());
+    if (lines_made_ > 0) {
+      device_ = ReceiverDevice(device_.options());
+      logged_coarse_ = logged_fine_ = logged_bfo_ = -1;
+    }
   }
   ++lines_made_;
   connected_ = true;

@@ -91,6 +91,7 @@ class PtyServer {
   PacedQueue out_;  // to the panel
   std::string unsent_;  // due but not yet taken by the pty
   std::optional<LineClock::time_point> return_at_;
+  int logged_coarse_ = -1, logged_fine_ = -1, logged_bfo_ = -1;  // last "tuned" event
   std::FILE* log_ = nullptr;
   std::thread thread_;
   bool started_ = false;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 
 #include "pty_server.h"
@@ -85,6 +86,17 @@ void PtyServer::DeliverDue() {
   {
     std::lock_guard lock(mu_);
     std::string answer = arrived.empty() ? std::string() : device_.Feed(arrived);
+    const DeviceState& state = device_.state();
+    if (state.tuned && (state.coarse != logged_coarse_ || state.fine != logged_fine_ ||
+                        state.bfo != logged_bfo_)) {
+      // The receiver's own reading of the tuning words, for comparing with the panel.
+      logged_coarse_ = state.coarse;
+      logged_fine_ = state.fine;
+      logged_bfo_ = state.bfo;
+      char text[64];
+      std::snprintf(text, sizeof text, "tuned %.6f MHz", state.tuned_mhz);
+      LogEvent(text);
+    }
     answer += injected_;
     injected_.clear();
     if (master_ >= 0 && !answer.empty()) out_.Push(answer, now);

@@ -167,6 +167,11 @@ TEST_F(PtyServerTest, AFullResendTunesTheReceiverAndEachCommandGetsItsZ) {
   EXPECT_NEAR(s.tuned_mhz, 7.1, 2e-6);
   EXPECT_EQ(s.volume_byte, 15);
   EXPECT_EQ(s.agc, 2);
+  server.Stop();
+  bool logged = false;
+  for (const auto& l : ReadLog(dir.path() / "sim.log"))
+    logged |= l.direction == "event" && l.hex == "tuned 7.100000 MHz";
+  EXPECT_TRUE(logged);
 }
 
 TEST_F(PtyServerTest, HangsUpAndComesBackOnANewLine) {

@@ -45,7 +45,6 @@ TEST_F(SettingsFile, QuitAfterTheDefaultsWritesExactlyTheTwoExampleLines) {
 }
 
 TEST_F(SettingsFile, SaveThenReadBringsBackBothVfosAndTheMemoriesNotDeleted) {
-  rig.program.settings_dir = rig.dir.path();
   rig.dir.Write("KORVAHST.DAT", kUsbA + kCwB);
   ReadSettingsFile(rig.program);
   AddStored("ONE", 9.58f);

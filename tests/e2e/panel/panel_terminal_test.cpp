@@ -100,7 +100,8 @@ TEST_F(PanelTerminal, TabSwitchesTheVfoRowsAndBack) {
 }
 
 TEST_F(PanelTerminal, UnassignedKeysShowTheMessageOnThePromptRow) {
-  for (const std::string key : {"h", "F1"}) {
+  // Ctrl+C is a key here, not a signal: the terminal is in raw mode.
+  for (const std::string key : {"h", "F1", "C-c"}) {
     SCOPED_TRACE(key);
     auto pane = Start();
     WaitForPanel(*pane);
@@ -109,8 +110,19 @@ TEST_F(PanelTerminal, UnassignedKeysShowTheMessageOnThePromptRow) {
         [](const std::vector<std::string>& s) { return s.at(6) == Padded(kChoicesMessage); },
         kMessageMs))
         << Dump(*pane);
+    EXPECT_FALSE(pane->Dead());
     line_.reset();
   }
+}
+
+TEST_F(PanelTerminal, LoneEscIsTheEscKeyAndMutes) {
+  auto pane = Start();
+  WaitForPanel(*pane);
+  pane->SendKey("Escape");
+  EXPECT_TRUE(pane->WaitForRow(12, " V)olume    =  0 " + Blanks(9) + "Home/End  Esc to MUTE"))
+      << Dump(*pane);
+  pane->SendKey("Escape");
+  EXPECT_TRUE(pane->WaitForRow(12, kVolume48)) << Dump(*pane);
 }
 
 TEST_F(PanelTerminal, QuitEndsWithStatusZeroAndTheTerminalRestored) {
