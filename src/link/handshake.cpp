@@ -23,7 +23,8 @@ void IdentifyReceiver(Program& program) {
   link.DiscardPendingLine();
   link.SendRaw("?\r");
   for (;;) {
-    link.ReplyDelay();
+    // The identification is a line: whole once it ends in a carriage return.
+    link.ReplyDelay([](std::string_view waiting) { return !waiting.empty() && waiting.back() == '\r'; });
     ++tries;
     if (tries == kLastTry) {
       ClearPromptLine(program);

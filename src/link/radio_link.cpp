@@ -1,5 +1,6 @@
 #include "link/radio_link.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "console/number_text.h"
@@ -68,16 +69,38 @@ void RadioLink::SendLine(std::string_view bytes) {
   SendRaw(line);
 }
 
-void RadioLink::ReplyDelay() {
+void RadioLink::ReplyDelay(const std::function<bool(std::string_view)>& answered) {
   // The counted passes the delay was calibrated with; they really run.
   volatile int pass = 1;
   while (pass <= delay_count_) {
     const int done = pass;
     pass = done + 1;
   }
-  // Today's processors run 20000 passes in microseconds: the floor gives a
-  // 1200 bit/s receiver time to answer within the nine looks of the handshake.
-  clock_.SleepMs(timings_.reply_floor_ms);
+  // Today's processors run 20000 passes in microseconds, and a 1200 bit/s
+  // receiver needs 8.3 ms a byte: the floor waits for its answer. Reading an
+  // answer while it still arrives would keep only its first bytes (a receiver
+  // id of "VER 10"), so while bytes come in the wait goes on until the answer
+  // is whole or the line is quiet.
+  const std::int64_t start = clock_.MonotonicMs();
+  const std::int64_t floor_end = start + timings_.reply_floor_ms;
+  const std::int64_t bound = start + timings_.settle_bound_ms;
+  std::size_t seen = BytesWaiting();
+  std::int64_t last_arrival = start;
+  for (;;) {
+    const std::int64_t now = clock_.MonotonicMs();
+    if (now >= floor_end) {
+      if (seen == 0) return;
+      if (answered && answered(PeekWaiting())) return;
+      if (now - last_arrival >= timings_.quiet_ms) return;
+    }
+    if (now >= bound) return;
+    const std::int64_t until =
+        std::min(bound, now < floor_end ? floor_end : last_arrival + timings_.quiet_ms);
+    if (WaitForBytes(seen, std::max<std::int64_t>(until - now, 1))) {
+      seen = BytesWaiting();
+      last_arrival = clock_.MonotonicMs();
+    }
+  }
 }
 
 bool RadioLink::WaitForBytes(std::size_t count, std::int64_t timeout_ms) {

@@ -1,6 +1,7 @@
 #pragma once
 // The serial channel to the receiver and what decides whether one is present.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@ namespace korvanta {
 // Bounds and floors for the waits on the line; tests may shrink them.
 struct LinkTimings {
   std::int64_t reply_floor_ms = 25;      // least time one ReplyDelay takes
+  std::int64_t quiet_ms = 20;            // a line this long without a byte has ended its answer
+  std::int64_t settle_bound_ms = 250;    // longest one ReplyDelay waits for an answer to end
   std::int64_t reply_bound_ms = 1000;    // longest wait for a poll answer
   std::int64_t discard_bound_ms = 250;   // longest wait for a field to end
 };
@@ -36,7 +39,10 @@ class RadioLink {
   void DiscardPendingLine();
   void SendRaw(std::string_view bytes);
   void SendLine(std::string_view bytes);  // adds one carriage return
-  void ReplyDelay();
+  // The counted busy wait, then a floor that blocks in the operating system:
+  // at least `reply_floor_ms`, and while an answer is still arriving, until
+  // it is whole (`answered` says so) or the line goes quiet, within a bound.
+  void ReplyDelay(const std::function<bool(std::string_view)>& answered = {});
   // Blocks (bounded) until more than `count` bytes wait; false on time-out.
   bool WaitForBytes(std::size_t count, std::int64_t timeout_ms);
   void Close();

@@ -86,7 +86,7 @@ void PollSignalStrength(Program& program) {
   if (!link.ReceiverKnown()) return;
   link.DiscardPendingLine();
   link.SendLine("X\r");
-  link.ReplyDelay();
+  link.ReplyDelay(HoldsCompleteReply);
   WaitForAnswer(link);
   const std::string answer = link.ReadAllWaiting();
   const std::optional<float> value = StrengthValue(answer);

@@ -138,7 +138,12 @@ void NcursesTerminal::Flush() {
 
 void NcursesTerminal::Beep() { beep(); }
 
-void NcursesTerminal::ReadInput(std::int64_t timeout_ms) {
+void NcursesTerminal::Drain() {
+  for (int i = 0; i < kReadsPerDrain && ReadInput(0); ++i) {
+  }
+}
+
+bool NcursesTerminal::ReadInput(std::int64_t timeout_ms) {
   std::int64_t wait = timeout_ms;
   const std::int64_t expiry = decoder_.MsUntilExpiry(NowMs());
   if (expiry >= 0 && (wait < 0 || expiry < wait)) wait = expiry;
@@ -154,9 +159,9 @@ void NcursesTerminal::ReadInput(std::int64_t timeout_ms) {
     const ssize_t got = ::read(input_fd_, buffer, sizeof buffer);
     if (got > 0) {
       Deliver(now, false, buffer, static_cast<std::size_t>(got));
-      return;
+      return true;
     }
-    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return false;
     fds[0].revents = POLLHUP;
   }
   if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
@@ -164,6 +169,7 @@ void NcursesTerminal::ReadInput(std::int64_t timeout_ms) {
     throw ProgramEnd{128 + SIGHUP, "korvanta: the terminal has gone"};
   }
   Deliver(now, true, nullptr, 0);
+  return false;
 }
 
 void NcursesTerminal::Deliver(std::int64_t now_ms, bool expire_only, const char* bytes,

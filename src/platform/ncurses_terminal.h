@@ -39,9 +39,10 @@ class NcursesTerminal : public Terminal {
 
  private:
   // One wait of at most `timeout_ms` (negative: no limit, 0: none) for input
-  // or a resize; whatever came is decoded.
-  void ReadInput(std::int64_t timeout_ms);
-  void Drain() { ReadInput(0); }
+  // or a resize; whatever came is decoded. True when bytes were read.
+  bool ReadInput(std::int64_t timeout_ms);
+  // Takes in everything already typed, without waiting.
+  void Drain();
   void Deliver(std::int64_t now_ms, bool expire_only, const char* bytes, std::size_t length);
   void ApplyResize();
   void Paint();

@@ -1,9 +1,10 @@
 #include "tmux_session.h"
 
 #include <array>
-#include <random>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <random>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
@@ -19,6 +20,20 @@ std::string Trimmed(std::string text) {
 std::string UniqueSocket() {
   std::random_device random;  // distinct servers for every session of every test process
   return "korvanta-" + std::to_string(::getpid()) + "-" + std::to_string(random());
+}
+
+// tmux 3.3 sometimes leaves the pane's process unreaped (a zombie), and then
+// never learns its status; so the pane's shell writes the command's status to
+// a file of its own, and the tmux state is only a fallback.
+std::filesystem::path StatusFile(const std::string& socket) {
+  return std::filesystem::temp_directory_path() / (socket + ".status");
+}
+
+std::string ReadStatus(const std::string& socket) {
+  std::ifstream in(StatusFile(socket));
+  std::string status;
+  in >> status;
+  return status;
 }
 
 }  // namespace
@@ -39,16 +54,21 @@ std::string ShellQuote(std::string_view text) {
 TmuxSession::TmuxSession(const std::string& command, const std::filesystem::path& cwd, int cols,
                          int rows, const std::string& term)
     : socket_(UniqueSocket()), name_("panel"), cols_(cols), rows_(rows) {
-  // The pane is kept after the command ends so that its exit status can be read;
-  // the option is set in the same tmux run, before the command starts.
-  const std::string pane_command = "exec env TERM=" + ShellQuote(term) + " sh -c " +
-                                   ShellQuote(command);
+  const std::string status = StatusFile(socket_).string();
+  const std::string pane_command = "env TERM=" + ShellQuote(term) + " sh -c " +
+                                   ShellQuote(command) + "; echo $? > " + ShellQuote(status);
+  // The pane is kept after the command ends; the option is set in the same
+  // tmux run, before the command starts.
   Tmux("start-server \\; set-option -wg remain-on-exit on \\; new-session -d -s " + name_ +
        " -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " -c " +
        ShellQuote(cwd.string()) + " " + ShellQuote(pane_command));
 }
 
-TmuxSession::~TmuxSession() { Tmux("kill-server"); }
+TmuxSession::~TmuxSession() {
+  Tmux("kill-server");
+  std::error_code ignored;
+  std::filesystem::remove(StatusFile(socket_), ignored);
+}
 
 std::string TmuxSession::Tmux(const std::string& args) const {
   const std::string line = "tmux -L " + socket_ + " -f /dev/null " + args + " 2>/dev/null";
@@ -129,16 +149,18 @@ void TmuxSession::Resize(int cols, int rows) const {
 }
 
 bool TmuxSession::Dead() const {
+  if (!ReadStatus(socket_).empty()) return true;
   // tmux marks the pane dead when its terminal closes, and learns the status
-  // (or the signal) a moment later when it reaps the process: dead means both.
+  // (or the signal) when it reaps the process: dead means both.
   const std::string state = Trimmed(
       Tmux("display -p -t " + name_ + " '#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}'"));
-  return state.size() > 3 && state.rfind("1:", 0) == 0 && state != "1::";
+  return state.rfind("1:", 0) == 0 && state != "1::";
 }
 
 int TmuxSession::ExitStatus() const {
-  const std::string status = Trimmed(Tmux("display -p -t " + name_ + " '#{pane_dead_status}'"));
-  return status.empty() ? -1 : std::atoi(status.c_str());  // -1: ended by a signal
+  std::string status = ReadStatus(socket_);
+  if (status.empty()) status = Trimmed(Tmux("display -p -t " + name_ + " '#{pane_dead_status}'"));
+  return status.empty() ? -1 : std::atoi(status.c_str());  // -1: not known
 }
 
 bool TmuxSession::WaitForExit(int timeout_ms) const {
@@ -162,7 +184,18 @@ TmuxSession::Cursor TmuxSession::CursorState() const {
 }
 
 int TmuxSession::PanePid() const {
-  return std::atoi(Trimmed(Tmux("display -p -t " + name_ + " '#{pane_pid}'")).c_str());
+  // The pane runs a shell that runs the command: follow single children down
+  // to the command's own process.
+  int pid = std::atoi(Trimmed(Tmux("display -p -t " + name_ + " '#{pane_pid}'")).c_str());
+  for (int depth = 0; depth < 4 && pid > 0; ++depth) {
+    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                           "/children");
+    std::vector<int> pids;
+    for (int child = 0; children >> child;) pids.push_back(child);
+    if (pids.size() != 1) break;
+    pid = pids.front();
+  }
+  return pid;
 }
 
 void TmuxSession::Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

@@ -43,7 +43,7 @@ class PanelTerminal : public ::testing::Test {
                                      int rows = 25, bool with_line = true) {
     if (with_line) line_ = std::make_unique<SilentLine>(dir_.path());
     const std::string command =
-        "exec " + ShellQuote(std::string(KORVANTA_BIN_DIR) + "/korvanta-e2e") + " 2>stderr.txt";
+        ShellQuote(std::string(KORVANTA_BIN_DIR) + "/korvanta-e2e") + " 2>stderr.txt";
     return std::make_unique<TmuxSession>(command, dir_.path(), cols, rows, term);
   }
 

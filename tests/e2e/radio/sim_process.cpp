@@ -67,7 +67,7 @@ int SimProcess::Events(const std::string& text) const {
   int count = 0;
   for (const std::string& line : LogLines()) {
     const auto at = line.find(" event ");
-    count += at != std::string::npos && line.substr(at + 7) == text;
+    count += at != std::string::npos && line.compare(at + 7, text.size(), text) == 0;
   }
   return count;
 }

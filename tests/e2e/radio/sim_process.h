@@ -23,7 +23,7 @@ class SimProcess {
   std::vector<std::string> LogLines() const;
   // The hex of every byte the panel sent, in order, space-separated.
   std::string BytesIn() const;
-  // How many lines of "event <text>" the log holds.
+  // How many lines "event <text>..." the log holds (text is a prefix).
   int Events(const std::string& text) const;
 
  private:

@@ -2,6 +2,8 @@
 // the demo panel under tmux at 80x25 against its simulated receiver.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,12 @@ bool SameApartFrom(const std::vector<std::string>& before, const std::vector<std
   return true;
 }
 
+std::string ScreenText(const TmuxSession& panel) {
+  std::string text;
+  for (const std::string& line : panel.Capture()) text += line + "\n";
+  return text;
+}
+
 class DemoPanel : public ::testing::Test {
  protected:
   DemoPanel() : panel(std::string(KORVANTA_BIN_DIR) + "/korvanta-demo", dir.path()) {}
@@ -46,11 +54,7 @@ class DemoPanel : public ::testing::Test {
     EXPECT_TRUE(SameApartFrom(before, panel.Capture(), row, &difference)) << key << ": " << difference;
   }
 
-  std::string Screen() const {
-    std::string text;
-    for (const std::string& line : panel.Capture()) text += line + "\n";
-    return text;
-  }
+  std::string Screen() const { return ScreenText(panel); }
 
   TempDir dir;
   TmuxSession panel;
@@ -72,7 +76,7 @@ TEST_F(DemoPanel, TypedFrequencyThenEachAdjustmentKeyRewritesOnlyItsLine) {
   AdjustAndCheck("Right", 10, " S)tepsize  =   .001      Right arrow");
 
   panel.SendKey("q");
-  EXPECT_TRUE(panel.WaitForExit(10000));
+  EXPECT_TRUE(panel.WaitForExit(10000)) << Screen();
 }
 
 TEST_F(DemoPanel, TuneSweepsUpwardOnceASecondUntilAKey) {
@@ -95,7 +99,68 @@ TEST_F(DemoPanel, TuneSweepsUpwardOnceASecondUntilAKey) {
   EXPECT_EQ(panel.Row(9), stopped) << "the sweep went on";
 
   panel.SendKey("q");
-  EXPECT_TRUE(panel.WaitForExit(10000));
+  EXPECT_TRUE(panel.WaitForExit(10000)) << Screen();
+}
+
+// The frequency of the last "tuned ... MHz" event in the simulator's log;
+// negative when there is none.
+double LastTunedMhz(const std::filesystem::path& log) {
+  std::ifstream in(log);
+  std::string line;
+  double last = -1;
+  while (std::getline(in, line)) {
+    const std::size_t at = line.find(" event tuned ");
+    if (at != std::string::npos) {
+      std::istringstream value(line.substr(at + 13));
+      value >> last;
+    }
+  }
+  return last;
+}
+
+// The plain panel against the standalone simulator, whose log tells what the
+// receiver was tuned to.
+TEST(ReceiverFollows, TypedFrequencyAndSweepStepsReachTheReceiver) {
+  TempDir dir;
+  const std::string bin = KORVANTA_BIN_DIR;
+  const std::string command =
+      ShellQuote(bin + "/korvanta-sim") + " --link korvanta-serial --log sim.log >/dev/null 2>&1 & "
+      "sim=$!; while [ ! -e korvanta-serial ]; do sleep 0.05; done; " +
+      ShellQuote(bin + "/korvanta-e2e") + "; status=$?; kill $sim; exit $status";
+  TmuxSession panel(command, dir.path());
+  const std::filesystem::path log = dir.path() / "sim.log";
+  ASSERT_TRUE(panel.WaitForText("Ten-Tec RX-320 PC Radio (ROM", 15000));
+  ASSERT_TRUE(panel.WaitForRow(9, " F)requency =  1.39000"));
+
+  panel.SendKey("F");
+  ASSERT_TRUE(panel.WaitForRow(7, " Enter Frequency in MHz ? "));
+  panel.SendText("14.2");
+  panel.SendKey("Enter");
+  ASSERT_TRUE(panel.WaitForRow(9, " F)requency = 14.20000"));
+  // The full redraw resends the settings; the receiver's own reading of the
+  // words lies within a tuning step of the dial.
+  EXPECT_TRUE(panel.WaitFor([&](const std::vector<std::string>&) {
+    const double mhz = LastTunedMhz(log);
+    return mhz > 14.195 && mhz < 14.205;
+  })) << LastTunedMhz(log);
+
+  panel.SendKey("t");
+  ASSERT_TRUE(panel.WaitForRow(7, " Tune  U)p  D)own or M)emory: "));
+  panel.SendKey("d");
+  ASSERT_TRUE(panel.WaitForRow(9, " F)requency = 14.19000", 4000));
+  panel.SendKey("Escape");
+  // Keys typed before the command has ended are discarded: wait for the
+  // full redraw that follows it.
+  ASSERT_TRUE(panel.WaitFor([](const std::vector<std::string>& screen) {
+    return screen.at(6).find("Press R") == std::string::npos;
+  })) << ScreenText(panel);
+  EXPECT_TRUE(panel.WaitFor([&](const std::vector<std::string>&) {
+    const double mhz = LastTunedMhz(log);
+    return mhz > 14.185 && mhz < 14.195;
+  })) << LastTunedMhz(log);
+
+  panel.SendKey("q");
+  EXPECT_TRUE(panel.WaitForExit(10000)) << ScreenText(panel);
 }
 
 }  // namespace
