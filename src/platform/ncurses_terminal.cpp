@@ -76,9 +76,14 @@ NcursesTerminal::NcursesTerminal() {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   set_escdelay(static_cast<int>(KeyDecoder::kLoneEscapeMs));
-  signals_ = std::make_unique<TerminalSignals>(
-      STDOUT_FILENO, saved_,
-      Capability("sgr0") + Capability("cnorm") + Capability("rmkx") + Capability("rmcup"));
+  try {
+    signals_ = std::make_unique<TerminalSignals>(
+        STDOUT_FILENO, saved_,
+        Capability("sgr0") + Capability("cnorm") + Capability("rmkx") + Capability("rmcup"));
+  } catch (...) {
+    Close();  // the destructor does not run for a constructor that throws
+    throw;
+  }
   Paint();
 }
 

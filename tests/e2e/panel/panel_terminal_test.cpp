@@ -125,6 +125,23 @@ TEST_F(PanelTerminal, LoneEscIsTheEscKeyAndMutes) {
   EXPECT_TRUE(pane->WaitForRow(12, kVolume48)) << Dump(*pane);
 }
 
+TEST_F(PanelTerminal, TypedAnswerShowsTheCursorAndCodePageCharacters) {
+  auto pane = Start();
+  WaitForPanel(*pane);
+  EXPECT_FALSE(pane->CursorState().shown);
+  pane->SendKey("f");
+  EXPECT_TRUE(pane->WaitFor([&](const auto&) { return pane->CursorState().shown; })) << Dump(*pane);
+  // e acute is in code page 437 and comes back as its glyph; the euro sign is
+  // not, and is refused.
+  pane->SendText("\xc3\xa9\xe2\x82\xacx");
+  EXPECT_TRUE(pane->WaitForText("\xc3\xa9x")) << Dump(*pane);
+  pane->SendKey("Escape");
+  pane->SendKey("Enter");
+  EXPECT_TRUE(pane->WaitFor([&](const auto&) { return !pane->CursorState().shown; }))
+      << Dump(*pane);
+  EXPECT_TRUE(pane->WaitForRow(9, " F)requency =  1.39000 ")) << Dump(*pane);
+}
+
 TEST_F(PanelTerminal, QuitEndsWithStatusZeroAndTheTerminalRestored) {
   auto pane = Start();
   WaitForPanel(*pane);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
@@ -209,11 +210,18 @@ TEST_F(PtyLine, OpenFailuresNameThePathAndTheReason) {
   EXPECT_FALSE(port_.IsOpen());
 }
 
-TEST_F(PtyLine, ASecondOpenOfAHeldLineIsRefused) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may open an exclusive tty";
+TEST_F(PtyLine, TheOpenLineIsHeldExclusively) {
+  int exclusive = 0;
+  ASSERT_EQ(ioctl(slave_, TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 0);
   port_.Open(link_.string());
-  TermiosSerialPort other;
-  EXPECT_EQ(ErrorOf([&] { other.Open(link_.string()); }), kDeviceUnavailable);
+  // The flag belongs to the tty, so the test's own descriptor shows it.
+  ASSERT_EQ(ioctl(slave_, TIOCGEXCL, &exclusive), 0);
+  EXPECT_NE(exclusive, 0);
+  if (geteuid() != 0) {
+    TermiosSerialPort other;
+    EXPECT_EQ(ErrorOf([&] { other.Open(link_.string()); }), kDeviceUnavailable);
+  }
 }
 
 }  // namespace
