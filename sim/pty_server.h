@@ -20,7 +20,11 @@ namespace korvanta::sim {
 
 struct PtyServerOptions {
   std::string link_path;  // symlink to the slave, replaced atomically
-  std::string log_path;   // every byte with a time stamp; empty: no log
+  // Every byte with a time stamp; empty: no log. One line per read from the
+  // panel and per write to it (a single byte when paced):
+  //   <seconds since the epoch, 6 decimals> in|out <hex bytes>
+  //   <time> event line /dev/pts/N | hangup | tuned <dial MHz> MHz | stop
+  std::string log_path;
   bool pace = true;       // 1200 bit/s both ways; false: at once
   bool banner = false;    // "DSP START" CR waiting on every new line
   DeviceOptions device;

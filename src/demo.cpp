@@ -1,8 +1,11 @@
 // korvanta-demo: the panel against the simulated receiver, which runs in a
 // thread of this process on a pseudo-terminal. The panel code is the very
 // same as the real program's; only the port path differs.
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -22,7 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // A directory only this user can enter, for the receiver's link; removed at
-// the end whatever happens.
+// the end whatever happens. A signal ends the panel through _exit(), past
+// every destructor, so a small helper process started here removes the
+// directory as soon as this process is gone, however it went.
 class PrivateDir {
  public:
   PrivateDir() {
@@ -30,6 +35,7 @@ class PrivateDir {
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/korvanta-demo-XXXXXX";
     if (!mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), pattern);
     path_ = pattern;
+    StartJanitor();
   }
   ~PrivateDir() {
     std::error_code ec;
@@ -38,6 +44,28 @@ class PrivateDir {
   const fs::path& path() const { return path_; }
 
  private:
+  // Called before any thread starts. The helper leaves the terminal's session
+  // (no signals from it, no output to it) and waits for the end of a pipe
+  // whose writing end only this process holds.
+  void StartJanitor() const {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      setsid();
+      const int null = open("/dev/null", O_RDWR);
+      for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
+      close(ends[1]);
+      char byte;
+      while (read(ends[0], &byte, 1) < 0 && errno == EINTR) {
+      }
+      std::error_code ec;
+      fs::remove_all(path_, ec);
+      _exit(0);
+    }
+    close(ends[0]);  // the writing end stays open until this process ends
+  }
+
   fs::path path_;
 };
 

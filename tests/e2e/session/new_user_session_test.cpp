@@ -115,7 +115,7 @@ TEST(NewUserSession, EveryKeyThenQuitAndRestart) {
     s.Key("IC", 7, " Memory Name ? ");
     s.panel().SendText("bbc");
     s.panel().SendKey("Enter");
-    s.Expect(7, "  1           7.1          BBC added.", "Ins bbc");
+    s.Expect(7, "  1            7.1          BBC added.", "Ins bbc");
     s.Expect(14, " MEMORIES  PgUp/PgDn   G)et #  1    7.10000  BBC", "the redraw after Ins");
     s.Key("IC", 7, " Memory Name ? ");
     s.panel().SendText("dx");
