@@ -22,9 +22,10 @@ void InProcessPort::Close() {
 
 void InProcessPort::Write(std::string_view bytes) {
   if (!open_) throw RunTimeError(kDeviceIoError, "sim-port: channel not open");
+  // A vanished adapter fails writes too, as the real port does (EIO).
+  if (unplugged) throw RunTimeError(kDeviceIoError, "sim-port: device disconnected");
   written_.append(bytes);
-  // An unplugged receiver hears nothing; what it answers is waiting at once.
-  if (unplugged) return;
+  // What the receiver answers is waiting at once.
   incoming_ += device_.Feed(bytes);
 }
 

@@ -60,6 +60,10 @@ std::string RadioLink::ReadAllWaiting() {
 }
 
 void RadioLink::SendRaw(std::string_view bytes) {
+  // Commands are sent whether or not anything listens. Once the device has
+  // vanished (an unplugged adapter) nothing can: the bytes are dropped until
+  // the channel is opened again, instead of failing every key that sends.
+  if (channel_failed_) return;
   Guarded([&] { port_.Write(bytes); });
 }
 

@@ -119,6 +119,25 @@ TEST_F(WithReceiver, SilentReceiverAfterIdentificationIsDroppedAndThePanelRunsOn
   EXPECT_EQ(rig.program.vfos.active, 'B');
 }
 
+// An unplugged adapter: the poll fails and the receiver is dropped; keys that
+// send go on working (nothing listens, nothing fails); once it is back, an
+// unassigned key reopens the channel and identifies the receiver again.
+TEST_F(WithReceiver, UnpluggedAdapterIsDroppedThenReopenedByAnUnassignedKey) {
+  TestRig& r = rig;
+  r.terminal.DoAt([&r] { r.port.unplugged = true; }, 3000);
+  r.terminal.Key(keys::kUp, 1000);
+  r.terminal.Key(keys::kHome, kGap);
+  r.terminal.Do([&r] { EXPECT_FALSE(r.program.link.ReceiverKnown()); }, kGap);
+  r.terminal.Do([&r] { r.port.unplugged = false; }, kGap);
+  r.terminal.Key("h", kGap);
+  ProgramRun run = Run();
+  EXPECT_FALSE(run.end.has_value());
+  EXPECT_EQ(rig.port.opens, 2);
+  EXPECT_EQ(rig.program.link.receiver_id(), "VER 1066\r");
+  EXPECT_FLOAT_EQ(rig.program.live.frequency, 1.395f);
+  EXPECT_FLOAT_EQ(rig.program.live.volume, 49.0f);
+}
+
 TEST_F(WithReceiver, GarbageOnTheLineKeepsThePanelRunning) {
   TestRig& r = rig;
   r.terminal.Do([&r] { r.port.device().options().garbage = true; }, 3000);

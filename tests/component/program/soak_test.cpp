@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "console/command_loop.h"
-#include "state/memory_bank.h"
 #include "state/settings_file.h"
+#include "settings_round_trip.h"
 #include "test_rig.h"
 
 namespace korvanta::testing {
@@ -48,25 +48,6 @@ std::string RandomKey(std::mt19937& rng) {
     pick -= k.weight;
   }
   return keys::kEnter;
-}
-
-// Writes what a settings file reads back as; equal bytes mean the file
-// survives a round trip.
-std::string Rewrite(const std::string& file) {
-  LiveSettings live;
-  VfoBank vfos;
-  MemoryBank bank;
-  ReadSettingsRecords(file, live, vfos, bank);
-  ReceiverSettings a = vfos.a, b = vfos.b;
-  a.tag = "A";
-  b.tag = "B";
-  std::string out = RecordText(a) + RecordText(b);
-  for (int n = 1; n < bank.count; ++n) {
-    ReceiverSettings m;
-    LoadEntry(bank, n, m);
-    out += RecordText(m);
-  }
-  return out;
 }
 
 void ScriptFaults(TestRig& rig, std::mt19937& rng, std::int64_t span_ms) {
@@ -119,7 +100,7 @@ TEST(Soak, RandomKeysWithAFailingReceiver) {
         ++quits;
         const std::string file = rig.dir.Read(kSettingsFileName);
         ASSERT_FALSE(file.empty());
-        EXPECT_EQ(Rewrite(file), file);
+        EXPECT_EQ(RewrittenSettings(file), file);
         carried_file = file;
       } else if (end.status == 1) {
         ++errors;

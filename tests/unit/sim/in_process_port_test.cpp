@@ -91,7 +91,7 @@ TEST(InProcessPort, FaultsRaiseTheirErrorNumbers) {
   EXPECT_EQ(port.Read(9), "VER 1066\r");  // once only
 
   port.unplugged = true;
-  port.Write("?\r");
+  EXPECT_EQ(ErrorOf([&] { port.Write("?\r"); }), kDeviceIoError);
   EXPECT_EQ(port.BytesWaiting(), 0u);
   EXPECT_EQ(ErrorOf([&] { port.Read(1); }), kDeviceIoError);
   EXPECT_EQ(ErrorOf([&] { port.WaitForBytes(0, 10); }), kDeviceIoError);
