@@ -64,6 +64,7 @@ sleep "$idle_seconds"
 after_cpu=$(cpu_ticks "$pid")
 after_polls=$(polls)
 idle_ms=$(((after_cpu - before_cpu) * 1000 / hz))
+peak_memory=$(awk '/^VmHWM/ {print $2 " " $3}' "/proc/$pid/status")
 rate=$(awk -v n=$((after_polls - before_polls)) -v t="$idle_seconds" 'BEGIN{printf "%.1f", n / t}')
 
 # Up sends the tuning command at once: from send-keys to the "N" on the wire.
@@ -93,3 +94,4 @@ printf '%-52s %s\n' "idle CPU of the panel over ${idle_seconds} s (utime+stime)"
 printf '%-52s %s\n' "Up to first tuning byte on the wire, mean of $keys" "$mean ms"
 printf '%-52s %s\n' "Up to first tuning byte on the wire, median" "$median ms"
 printf '%-52s %s\n' "Up to first tuning byte on the wire, worst" "$worst ms"
+printf '%-52s %s\n' "peak resident memory of the panel" "$peak_memory"

@@ -12,12 +12,7 @@
 #include <string>
 #include <system_error>
 
-#include "console/command_loop.h"
-#include "console/console.h"
-#include "console/program.h"
-#include "platform/ncurses_terminal.h"
-#include "platform/system_clock.h"
-#include "platform/termios_serial_port.h"
+#include "platform/run_panel.h"
 #include "pty_server.h"
 
 namespace {
@@ -77,16 +72,7 @@ int Run() {
   korvanta::sim::PtyServer receiver(options);
   receiver.Start();
 
-  korvanta::ProgramEnd end;
-  {
-    korvanta::NcursesTerminal terminal;
-    korvanta::SystemClock clock;
-    korvanta::TermiosSerialPort port;
-    korvanta::Console console(terminal, clock);
-    korvanta::Program program(console, port, options.link_path);
-    end = korvanta::RunProgram(program);
-    terminal.Close();
-  }
+  const korvanta::ProgramEnd end = korvanta::RunPanelOnTerminal(options.link_path);
   receiver.Stop();
   if (!end.error_line.empty()) std::fprintf(stderr, "%s\n", end.error_line.c_str());
   return end.status;

@@ -2,23 +2,12 @@
 #include <cstdio>
 #include <exception>
 
-#include "console/command_loop.h"
-#include "console/console.h"
-#include "console/program.h"
-#include "platform/ncurses_terminal.h"
-#include "platform/system_clock.h"
-#include "platform/termios_serial_port.h"
+#include "platform/run_panel.h"
 
 namespace {
 
 int Run() {
-  korvanta::NcursesTerminal terminal;
-  korvanta::SystemClock clock;
-  korvanta::TermiosSerialPort port;
-  korvanta::Console console(terminal, clock);
-  korvanta::Program program(console, port, KORVANTA_SERIAL_PORT);
-  const korvanta::ProgramEnd end = korvanta::RunProgram(program);
-  terminal.Close();
+  const korvanta::ProgramEnd end = korvanta::RunPanelOnTerminal(KORVANTA_SERIAL_PORT);
   if (!end.error_line.empty()) std::fprintf(stderr, "%s\n", end.error_line.c_str());
   return end.status;
 }

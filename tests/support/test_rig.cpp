@@ -2,7 +2,17 @@
 
 #include <cstdio>
 
+#include "state/receiver_settings.h"
+#include "state/tables.h"
+
 namespace korvanta::testing {
+
+void TestRig::UseDefaults() {
+  ApplyDefaultSettings(program.live);
+  program.live.tag = "A";
+  StoreIntoVfoA(program.live, program.vfos);
+  program.link.Open();
+}
 
 std::string TestRig::Trimmed(int row) const {
   std::string text = Row(row);

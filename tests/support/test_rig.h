@@ -18,6 +18,10 @@ struct TestRig {
   explicit TestRig(sim::DeviceOptions options = {})
       : port(clock, std::move(options)), program(console, port, "sim-port", dir.path()) {}
 
+  // The default set-up in the live settings and VFO A, the channel open: a
+  // program as start-up leaves it without a settings file or a receiver.
+  void UseDefaults();
+
   // Rows as text, for assertions; row is 1-based, 80 characters.
   std::string Row(int row) const { return console.screen().RowText(row); }
   // The row with trailing blanks removed.

@@ -16,12 +16,7 @@ namespace {
 
 class AdjustmentTest : public ::testing::Test {
  protected:
-  AdjustmentTest() {
-    ApplyDefaultSettings(rig.program.live);
-    rig.program.live.tag = "A";
-    StoreIntoVfoA(rig.program.live, rig.program.vfos);
-    rig.program.link.Open();
-  }
+  AdjustmentTest() { rig.UseDefaults(); }
 
   LiveSettings& live() { return rig.program.live; }
   std::string Sent() { return Hex(rig.port.TakeWritten()); }

@@ -16,12 +16,7 @@ namespace {
 
 class PromptTest : public ::testing::Test {
  protected:
-  PromptTest() {
-    ApplyDefaultSettings(rig.program.live);
-    rig.program.live.tag = "A";
-    StoreIntoVfoA(rig.program.live, rig.program.vfos);
-    rig.program.link.Open();
-  }
+  PromptTest() { rig.UseDefaults(); }
 
   LiveSettings& live() { return rig.program.live; }
 

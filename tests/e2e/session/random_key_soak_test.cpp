@@ -55,14 +55,14 @@ TEST(RandomKeySoak, RealPanelWithAFailingReceiver) {
       if (i % 40 == 20) receiver.Signal(SIGUSR1);  // hang up, come back
       if (i % 50 == 30) receiver.Signal(SIGUSR2);  // silent on, then off
     }
-    // Out of any prompt, choice or sweep, then quit; a panel that hangs
-    // never gets here.
-    for (int i = 0; i < 6 && !panel.Dead(); ++i) {
-      panel.SendKey("Enter");
-      TmuxSession::Sleep(300);
+    // Out of any prompt, list, choice or sweep, then quit: Enter ends every
+    // one of them, and a q that lands in a prompt is only an answer. A panel
+    // that hangs never ends.
+    for (int i = 0; i < 60 && !panel.Dead(); ++i) {
+      panel.SendKey(i % 3 == 2 ? "q" : "Enter");
+      panel.WaitForExit(400);
     }
-    if (!panel.Dead()) panel.SendKey("q");
-    ASSERT_TRUE(panel.WaitForExit(15000)) << "the panel did not end";
+    ASSERT_TRUE(panel.WaitForExit(5000)) << "the panel did not end";
     const int status = panel.ExitStatus();
     EXPECT_TRUE(status == 0 || status == 1) << status;
     std::printf("round %d: status %d\n", round_number - 1, status);

@@ -7,20 +7,12 @@
 #include <cstdio>
 
 #include "receiver_device.h"
+#include "test_rig.h"
 
 namespace korvanta::sim {
 namespace {
 
-std::string Hex(const std::string& bytes) {
-  std::string out;
-  char buf[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(buf, sizeof buf, "%02X", c);
-    if (!out.empty()) out += ' ';
-    out += buf;
-  }
-  return out;
-}
+using korvanta::testing::Hex;
 
 std::string Bytes(std::initializer_list<int> values) {
   std::string s;

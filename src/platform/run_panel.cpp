@@ -1,0 +1,23 @@
+#include "platform/run_panel.h"
+
+#include "console/command_loop.h"
+#include "console/console.h"
+#include "console/program.h"
+#include "platform/ncurses_terminal.h"
+#include "platform/system_clock.h"
+#include "platform/termios_serial_port.h"
+
+namespace korvanta {
+
+ProgramEnd RunPanelOnTerminal(const std::string& port_path) {
+  NcursesTerminal terminal;
+  SystemClock clock;
+  TermiosSerialPort port;
+  Console console(terminal, clock);
+  Program program(console, port, port_path);
+  const ProgramEnd end = RunProgram(program);
+  terminal.Close();
+  return end;
+}
+
+}  // namespace korvanta
