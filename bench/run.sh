@@ -12,3 +12,5 @@ printf '%-56s %s\n' "-------" "-----"
   awk '{n = split($0, a, "  +"); printf "%-56s %s\n", a[1], a[n]}'
 "$here/link_bench.sh" "$build_dir" | tail -n +2 | sed 's/^/receiver: /' |
   awk '{n = split($0, a, "  +"); printf "%-56s %s\n", a[1], a[n]}'
+"$here/sweep_period.sh" "$build_dir" | tail -n +2 | sed 's/^/receiver: /' |
+  awk '{n = split($0, a, "  +"); printf "%-56s %s\n", a[1], a[n]}'

@@ -12,7 +12,7 @@ echo "package: $deb"
 dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
 echo "contents:"
 dpkg-deb --contents "$deb" | awk '{print "  " $6}'
-for f in ./usr/bin/korvanta ./usr/bin/korvanta-demo ./usr/bin/korvanta-sim ./usr/share/man/man1/korvanta.1; do
+for f in ./usr/bin/korvanta ./usr/bin/korvanta-demo ./usr/bin/korvanta-sim ./usr/share/man/man1/korvanta.1.gz; do
   dpkg-deb --contents "$deb" | awk '{print $6}' | grep -qx "$f" || { echo "missing in package: $f" >&2; exit 1; }
 done
 root=$(mktemp -d)

@@ -4,7 +4,7 @@
 # README.md between the picture markers.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$top/build}
+build=$(cd "${1:-$top/build}" && pwd)
 demo=$build/korvanta-demo
 [ -x "$demo" ] || { echo "build the demo first: cmake --build $build" >&2; exit 1; }
 
