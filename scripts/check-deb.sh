@@ -30,3 +30,30 @@ else
   echo "(lintian not installed: apt-get install lintian to see its report)"
 fi
 echo "package check passed"
+
+# With --install: a clean Debian in a scratch root (debootstrap), the package
+# installed there with dpkg (its dependencies from the archive), then the
+# simulator and the demo run inside it on a pseudo-terminal.
+[ "${2:-}" = "--install" ] || exit 0
+command -v debootstrap >/dev/null || { echo "apt-get install debootstrap first" >&2; exit 1; }
+mirror=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
+suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+scratch=$(mktemp -d)
+umount_all() {
+  for m in dev/pts proc; do umount "$scratch/$m" 2>/dev/null || true; done
+  rm -rf "$scratch"
+}
+trap 'umount_all; rm -rf "$root"' EXIT
+debootstrap --variant=minbase "$suite" "$scratch" ${mirror:+"$mirror"} >/dev/null
+mount -t proc proc "$scratch/proc"
+mount -t devpts -o newinstance,ptmxmode=0666 devpts "$scratch/dev/pts"
+ln -sf pts/ptmx "$scratch/dev/ptmx"
+cp "$deb" "$scratch/tmp/korvanta.deb"
+chroot "$scratch" sh -c 'dpkg -i /tmp/korvanta.deb >/dev/null 2>&1 || (apt-get update >/dev/null && apt-get install -y -f >/dev/null)'
+chroot "$scratch" dpkg -s korvanta | grep -q '^Status: install ok installed'
+chroot "$scratch" sh -c 'cd /tmp && (korvanta-sim --link /tmp/line >/dev/null & p=$!; sleep 1; test -L /tmp/line; s=$?; kill $p; exit $s)'
+# The demo in a pseudo-terminal: the panel comes up, then q quits it.
+chroot "$scratch" sh -c 'cd /tmp && (sleep 4; printf q; sleep 3) | script -qec "stty rows 25 cols 80; TERM=xterm korvanta-demo" /dev/null > /tmp/demo.out'
+grep -q "1\.06)" "$scratch/tmp/demo.out"  # the title line, as painted
+test -f "$scratch/tmp/KORVAHST.DAT"
+echo "installed into a clean $suite root: the simulator and the demo ran, Q wrote the settings file"
