@@ -7,39 +7,15 @@
 set -euo pipefail
 
 build_dir=$(cd "${1:-build}" && pwd)
-panel=$build_dir/korvanta-e2e
-sim=$build_dir/korvanta-sim
-for b in "$panel" "$sim"; do
-  [[ -x $b ]] || { echo "no $b: build korvanta-e2e and korvanta-sim first" >&2; exit 1; }
-done
 idle_seconds=10
 keys=20
-
-work=$(mktemp -d)
 socket=korvanta-link-bench-$$
-sim_pid=
-cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
-  [[ -n $sim_pid ]] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/receiver_rig.sh"
 
-# The settings of a first run, so that start-up does not pause over a missing file.
-printf '1.39,"A",0,48,48,33306,"AM",33,0,"MEDIUM",50,.005,0\r\n1.39,"B",0,48,48,33306,"AM",33,0,"MEDIUM",50,.005,0\r\n' \
-  >"$work/KORVAHST.DAT"
-log=$work/sim.log
-"$sim" --link "$work/korvanta-serial" --log "$log" >/dev/null &
-sim_pid=$!
-for _ in $(seq 200); do [[ -L $work/korvanta-serial ]] && break; sleep 0.01; done
-
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
 now() { date +%s.%N; }
-row() { tmx capture-pane -p -t bench | sed -n "${1}p"; }
 
 start=$(now)
-tmx start-server \; set-option -wg remain-on-exit on \; \
-  new-session -d -s bench -x 80 -y 25 -c "$work" "exec $panel"
+start_panel
 until [[ $(row 2) == *"(ROM 1.06)"* ]]; do
   [[ $(awk -v s="$start" -v n="$(now)" 'BEGIN{print (n - s > 30)}') == 1 ]] &&
     { echo "no panel with a receiver within 30 s" >&2; exit 1; }

@@ -5,30 +5,11 @@
 #   bench/sweep_period.sh [build-dir]   (default: build)
 set -euo pipefail
 build_dir=$(cd "${1:-build}" && pwd)
-panel=$build_dir/korvanta-e2e
-sim=$build_dir/korvanta-sim
 sweep_seconds=10
-
-work=$(mktemp -d)
 socket=korvanta-sweep-bench-$$
-sim_pid=
-cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
-  [[ -n $sim_pid ]] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/receiver_rig.sh"
 
-printf '1.39,"A",0,48,48,33306,"AM",33,0,"MEDIUM",50,.005,0\r\n1.39,"B",0,48,48,33306,"AM",33,0,"MEDIUM",50,.005,0\r\n' \
-  >"$work/KORVAHST.DAT"
-log=$work/sim.log
-"$sim" --link "$work/korvanta-serial" --log "$log" >/dev/null &
-sim_pid=$!
-for _ in $(seq 200); do [[ -L $work/korvanta-serial ]] && break; sleep 0.01; done
-
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
-row() { tmx capture-pane -p -t bench | sed -n "${1}p"; }
-tmx start-server \; new-session -d -s bench -x 80 -y 25 -c "$work" "exec $panel"
+start_panel
 until [[ $(row 2) == *"(ROM 1.06)"* ]]; do sleep 0.05; done
 sleep 1
 lines=$(wc -l <"$log")

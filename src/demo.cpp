@@ -72,10 +72,9 @@ int Run() {
   korvanta::sim::PtyServer receiver(options);
   receiver.Start();
 
-  const korvanta::ProgramEnd end = korvanta::RunPanelOnTerminal(options.link_path);
+  const int status = korvanta::RunPanelOnTerminal(options.link_path);
   receiver.Stop();
-  if (!end.error_line.empty()) std::fprintf(stderr, "%s\n", end.error_line.c_str());
-  return end.status;
+  return status;
 }
 
 }  // namespace

@@ -4,21 +4,11 @@
 
 #include "platform/run_panel.h"
 
-namespace {
-
-int Run() {
-  const korvanta::ProgramEnd end = korvanta::RunPanelOnTerminal(KORVANTA_SERIAL_PORT);
-  if (!end.error_line.empty()) std::fprintf(stderr, "%s\n", end.error_line.c_str());
-  return end.status;
-}
-
-}  // namespace
-
 int main() {
   // Whatever escapes the panel still leaves the terminal restored (the
   // terminal's destructor has run by now) and one line on standard error.
   try {
-    return Run();
+    return korvanta::RunPanelOnTerminal(KORVANTA_SERIAL_PORT);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "korvanta: %s\n", failure.what());
     return 1;

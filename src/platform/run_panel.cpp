@@ -1,5 +1,7 @@
 #include "platform/run_panel.h"
 
+#include <cstdio>
+
 #include "console/command_loop.h"
 #include "console/console.h"
 #include "console/program.h"
@@ -9,7 +11,7 @@
 
 namespace korvanta {
 
-ProgramEnd RunPanelOnTerminal(const std::string& port_path) {
+int RunPanelOnTerminal(const std::string& port_path) {
   NcursesTerminal terminal;
   SystemClock clock;
   TermiosSerialPort port;
@@ -17,7 +19,8 @@ ProgramEnd RunPanelOnTerminal(const std::string& port_path) {
   Program program(console, port, port_path);
   const ProgramEnd end = RunProgram(program);
   terminal.Close();
-  return end;
+  if (!end.error_line.empty()) std::fprintf(stderr, "%s\n", end.error_line.c_str());
+  return end.status;
 }
 
 }  // namespace korvanta

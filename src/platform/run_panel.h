@@ -3,12 +3,12 @@
 // both the program and the demo use.
 #include <string>
 
-#include "console/run_time_error.h"
 
 namespace korvanta {
 
 // Runs start-up and the command loop against the serial device at
-// `port_path`; the terminal is restored when it returns.
-ProgramEnd RunPanelOnTerminal(const std::string& port_path);
+// `port_path`. Once the terminal is restored, an error's line goes to
+// standard error; returns the exit status.
+int RunPanelOnTerminal(const std::string& port_path);
 
 }  // namespace korvanta
