@@ -1,6 +1,7 @@
 #include "console/number_text.h"
 
 #include <charconv>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -105,9 +106,13 @@ double TextToNumber(std::string_view text) {
 }
 
 float ToSingle(double value) {
-  const float single = static_cast<float>(value);
-  if (std::isinf(single)) throw RunTimeError(kOverflow, "overflow: value beyond single precision");
-  return single;
+  // From half an ulp above the largest single on, a value rounds to infinity:
+  // checked before the conversion, which is only defined for values in range.
+  constexpr double kRoundsToInfinity = static_cast<double>(FLT_MAX) + 0x1p103;
+  if (std::fabs(value) >= kRoundsToInfinity) {
+    throw RunTimeError(kOverflow, "overflow: value beyond single precision");
+  }
+  return static_cast<float>(value);
 }
 
 int WholeNumber(double value) {

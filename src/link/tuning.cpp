@@ -60,24 +60,25 @@ TuningWords ComputeTuningWords(LiveSettings& live, VfoBank& vfos) {
   const double step = D(live.step);
   if (step == 0) throw RunTimeError(kDivisionByZero, "division by zero");
   const float margin = live.step > kWideMargin ? kWideMargin : kNarrowMargin;
-  const float step_count = static_cast<float>(std::floor((D(live.frequency) + D(margin)) / step));
-  live.frequency = static_cast<float>(D(step_count) * step);
+  // A step so small that the count overflows a single is error 6, raised
+  // before the frequency or the VFO changes; every store below checks alike.
+  const float step_count = ToSingle(std::floor((D(live.frequency) + D(margin)) / step));
+  live.frequency = ToSingle(D(step_count) * step);
 
   // The VFO keeps the BFO word of the previous computation.
   StoreIntoActiveVfo(live, vfos);
 
   const float correction = Correction(live);
   const double shift = D(correction) + D(live.bfo_offset);
-  const float tuning = static_cast<float>(
+  const float tuning = ToSingle(
       ((100000.0 * D(live.frequency)) / 100000.0 + (D(live.mode_offset) + D(kFixedOffset))) +
       ((shift * D(live.sideband_sign)) / 1000000.0));
 
   TuningWords words;
-  const float k = static_cast<float>(std::floor(D(tuning) * D(kStepsPerMhz)));
-  words.fine = static_cast<float>(
-      std::floor((D(tuning) * D(kStepsPerMhz) - D(k)) * D(kFineScale) / 100));
-  words.coarse = static_cast<float>(D(k) + D(kCoarseBase));
-  words.bfo = static_cast<float>(std::floor((shift * D(kBfoScale) + D(kBfoBase)) / 100));
+  const float k = ToSingle(std::floor(D(tuning) * D(kStepsPerMhz)));
+  words.fine = ToSingle(std::floor((D(tuning) * D(kStepsPerMhz) - D(k)) * D(kFineScale) / 100));
+  words.coarse = ToSingle(D(k) + D(kCoarseBase));
+  words.bfo = ToSingle(std::floor((shift * D(kBfoScale) + D(kBfoBase)) / 100));
   live.bfo_word = words.bfo;
   return words;
 }

@@ -14,7 +14,8 @@ struct TuningWords {
 
 // Snaps the live frequency to the step grid, stores the live settings into
 // the active VFO, computes the three words; the BFO word goes into the live
-// settings. A zero step raises division by zero (error 11).
+// settings. A zero step raises division by zero (error 11); a value that
+// overflows a single when stored raises overflow (error 6).
 TuningWords ComputeTuningWords(LiveSettings& live, VfoBank& vfos);
 
 // A real made into a command byte: WholeNumber, then 0-255 or error 5.

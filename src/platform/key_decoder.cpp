@@ -126,8 +126,14 @@ std::size_t KeyDecoder::DecodeEscape(std::vector<DecodedInput>& out) {
       length = i + 1;
     }
   } else if (second == 'O') {
-    if (pending_.size() < 3) return 0;
-    length = 3;
+    // SS3: one final byte, after the modifier digits some terminals put
+    // first (ESC O 5 A for Ctrl+Up); those must not leave a letter behind.
+    std::size_t i = 2;
+    while (i < pending_.size() && pending_[i] >= 0x30 && pending_[i] <= 0x3f) ++i;
+    if (i == pending_.size()) return 0;
+    const auto c = static_cast<unsigned char>(pending_[i]);
+    if (c < 0x40 || c > 0x7e) return i;  // broken: drop it, keep what follows
+    length = i + 1;
   } else if (second < 0x20 || second >= 0x7f) {
     Deliver("\x1b", out);  // Esc, then a key of its own
     return 1;

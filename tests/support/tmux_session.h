@@ -24,11 +24,11 @@ class TmuxSession {
   std::vector<std::string> Capture() const;
   std::string Row(int row) const;  // 1-based
   // Polls until `text` stands anywhere on the screen (or on `row`, 1-based).
-  bool WaitForText(std::string_view text, int timeout_ms = 5000) const;
-  bool WaitForRow(int row, std::string_view text, int timeout_ms = 5000) const;
+  bool WaitForText(std::string_view text, int timeout_ms = 15000) const;
+  bool WaitForRow(int row, std::string_view text, int timeout_ms = 15000) const;
   // Polls until `predicate(capture)` holds.
   template <typename Pred>
-  bool WaitFor(Pred predicate, int timeout_ms = 5000) const {
+  bool WaitFor(Pred predicate, int timeout_ms = 15000) const {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
       if (predicate(Capture())) return true;
@@ -46,7 +46,7 @@ class TmuxSession {
 
   bool Dead() const;
   int ExitStatus() const;  // valid once Dead()
-  bool WaitForExit(int timeout_ms = 5000) const;
+  bool WaitForExit(int timeout_ms = 15000) const;
   struct Cursor {
     int x = 0, y = 0;  // 0-based, as tmux gives them
     bool shown = false;

@@ -79,6 +79,21 @@ TEST_F(MemoryScreens, ThirtyOneMemoriesStartASecondScreen) {
   EXPECT_EQ(rig.Trimmed(10), "");
 }
 
+// The list and the MEMORIES line read the stored text back as a double:
+// " 2.000005" is 2.00000499999... there, while the single it came from lies
+// above the half and would show 2.00001.
+TEST_F(MemoryScreens, StoredFrequencyTextIsPicturedAsADouble) {
+  AddStored("HALF", 2.000005f);
+  ASSERT_EQ(rig.program.memories.entries[1].fields[kFrequency], " 2.000005");
+  EXPECT_TRUE(ShowMemoryList(rig.program));
+  EXPECT_EQ(rig.Trimmed(9), At({{2, " 1"}, {8, " 2.00000"}, {18, "HALF"}}));
+  DrawMemoriesLine(rig.program, 1);
+  EXPECT_EQ(rig.Trimmed(14), At({{2, "MEMORIES  PgUp/PgDn   G)et # "},
+                                 {31, " 1 "},
+                                 {34, "   2.00000  "},
+                                 {46, "HALF"}}));
+}
+
 TEST_F(MemoryScreens, AnEmptyBankShowsItsMessage) {
   EXPECT_FALSE(ShowMemoryList(rig.program));
   EXPECT_EQ(rig.Trimmed(7), " No Memories have been saved.");

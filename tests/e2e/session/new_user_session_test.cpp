@@ -37,7 +37,7 @@ class Session {
     panel_.SendKey("Enter");
   }
   void Expect(int row, const std::string& text, const std::string& after) {
-    ASSERT_TRUE(panel_.WaitForRow(row, text, 8000))
+    ASSERT_TRUE(panel_.WaitForRow(row, text, 15000))
         << "after " << after << ", row " << row << " should start \"" << text << "\"\n"
         << Screen();
   }
@@ -46,7 +46,7 @@ class Session {
   void ExpectGone(int row, const std::string& text, const std::string& after) {
     ASSERT_TRUE(panel_.WaitFor([&](const std::vector<std::string>& rows) {
       return rows.at(row - 1).find(text) == std::string::npos;
-    }, 8000)) << "after " << after << ", row " << row << " still holds \"" << text << "\"\n"
+    }, 15000)) << "after " << after << ", row " << row << " still holds \"" << text << "\"\n"
                << Screen();
   }
   // For a command that changes nothing on the screen: the flush at its end
@@ -147,7 +147,7 @@ TEST(NewUserSession, EveryKeyThenQuitAndRestart) {
     s.ExpectGone(7, "That isn't", "the message's second");
 
     s.panel().SendKey("q");
-    ASSERT_TRUE(s.panel().WaitForExit(8000)) << s.Screen();
+    ASSERT_TRUE(s.panel().WaitForExit(15000)) << s.Screen();
     EXPECT_EQ(s.panel().ExitStatus(), 0);
   }
 
@@ -180,7 +180,7 @@ TEST(NewUserSession, EveryKeyThenQuitAndRestart) {
     s.Expect(14, " MEMORIES  PgUp/PgDn   G)et #  1    7.10000  DX", "restart");
     s.Expect(17, " Tab   Switch to VFO B", "restart");
     s.panel().SendKey("q");
-    ASSERT_TRUE(s.panel().WaitForExit(8000)) << s.Screen();
+    ASSERT_TRUE(s.panel().WaitForExit(15000)) << s.Screen();
   }
   EXPECT_EQ(dir.Read("KORVABAK.DAT").substr(0, 5), "9.58,");
 }

@@ -55,12 +55,15 @@ TEST(RandomKeySoak, RealPanelWithAFailingReceiver) {
       if (i % 40 == 20) receiver.Signal(SIGUSR1);  // hang up, come back
       if (i % 50 == 30) receiver.Signal(SIGUSR2);  // silent on, then off
     }
-    // Out of any prompt, list, choice or sweep, then quit: Enter ends every
-    // one of them, and a q that lands in a prompt is only an answer. A panel
-    // that hangs never ends.
-    for (int i = 0; i < 60 && !panel.Dead(); ++i) {
-      panel.SendKey(i % 3 == 2 ? "q" : "Enter");
-      panel.WaitForExit(400);
+    // Out of any prompt, list, choice or sweep, then quit. Enter ends each of
+    // them; the q comes only once every pause has run out, since a key that
+    // ends a pause is thrown away with the rest of that command's type-ahead.
+    // A panel that hangs never ends.
+    for (int i = 0; i < 12 && !panel.Dead(); ++i) {
+      panel.SendKey("Enter");
+      TmuxSession::Sleep(3500);
+      panel.SendKey("q");
+      panel.WaitForExit(3000);
     }
     ASSERT_TRUE(panel.WaitForExit(5000)) << "the panel did not end";
     const int status = panel.ExitStatus();

@@ -116,15 +116,42 @@ TEST(TuningWords, ActiveVfoGetsSnappedFrequencyAndPreviousBfoWord) {
   EXPECT_EQ(vfos.a.frequency, 1.39f);
 }
 
-TEST(TuningWords, ZeroStepIsDivisionByZero) {
-  LiveSettings live = Live(kTuningCases[1]);
-  live.step = 0;
-  VfoBank vfos;
-  try {
-    ComputeTuningWords(live, vfos);
-    FAIL() << "no error";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.number(), kDivisionByZero);
+// Failures of the computation, and what the live settings and the VFO keep.
+TEST(TuningWords, FailuresAreRunTimeErrors) {
+  struct Case {
+    const char* name;
+    float frequency, step, bfo_offset;
+    int error;
+    float frequency_after;  // live and VFO A: unchanged when the snap fails
+  };
+  const Case cases[] = {
+      {"zero_step", 7.1f, 0, 0, kDivisionByZero, 7.1f},
+      // (7.1 + 0.000002) / 1e-39 = 7.1e39 steps: beyond the single range
+      // (3.4e38), so the count cannot be stored.
+      {"step_count_overflows", 7.1f, 1e-39f, 0, kOverflow, 7.1f},
+      // 1e38 x 400 = 4e40 for k, after the snap has stored 1e38.
+      {"coarse_overflows", 1e38f, 1, 0, kOverflow, 1e38f},
+      // AM: (3200 + 3e38) x 273 / 100 = 8.2e38 for the BFO word.
+      {"bfo_word_overflows", 7.1f, 0.005f, 3e38f, kOverflow, 7.1f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LiveSettings live = Live(kTuningCases[1]);
+    live.frequency = c.frequency;
+    live.step = c.step;
+    live.bfo_offset = c.bfo_offset;
+    live.bfo_word = 30576;
+    VfoBank vfos;
+    vfos.a.frequency = c.frequency;
+    try {
+      ComputeTuningWords(live, vfos);
+      ADD_FAILURE() << "no error";
+    } catch (const RunTimeError& e) {
+      EXPECT_EQ(e.number(), c.error);
+    }
+    EXPECT_EQ(live.frequency, c.frequency_after);
+    EXPECT_EQ(vfos.a.frequency, c.frequency_after);
+    EXPECT_EQ(live.bfo_word, 30576.0f);
   }
 }
 

@@ -144,6 +144,11 @@ TEST(KeyDecoder, KeysThePanelDoesNotTellApartAreDropped) {
   EXPECT_EQ(FeedAll("\x1bxy"), std::vector<std::string>{"y"});
   EXPECT_EQ(FeedAll("\x1b[99~z"), std::vector<std::string>{"z"});
   EXPECT_EQ(FeedAll("\x1b[\r"), std::vector<std::string>{Char(13)});
+  // SS3 with modifier digits (Ctrl+Up, Shift+F1 on older terminals) leaves
+  // no letter behind that would run the A or P command.
+  EXPECT_EQ(FeedAll("\x1bO5Ax"), std::vector<std::string>{"x"});
+  EXPECT_EQ(FeedAll("\x1bO2Py"), std::vector<std::string>{"y"});
+  EXPECT_EQ(FeedAll("\x1bO\rz"), (std::vector<std::string>{Char(13), "z"}));
   // Alt+[ left alone past the threshold.
   KeyDecoder decoder;
   std::vector<DecodedInput> out;
