@@ -174,32 +174,24 @@ TEST_F(WriteRules, MoveToColumnTargets) {
   ExpectCursor(3, 80);
 }
 
-TEST_F(WriteRules, LineEndOnRow24ScrollsRowsOneTo24) {
-  for (int row = 1; row <= 25; ++row) {
-    console.PlaceCursor(row, 1);
-    console.WriteText("row " + std::to_string(row), Ending::None);
+// A line end on row 24 or 25 scrolls rows 1-24 up; row 25 stays, and the
+// cursor ends on row 24.
+TEST_F(WriteRules, LineEndOnRow24Or25ScrollsRowsOneTo24) {
+  for (int from_row : {24, 25}) {
+    SCOPED_TRACE(from_row);
+    console.ClearScreen();
+    for (int row = 1; row <= 25; ++row) {
+      console.PlaceCursor(row, 1);
+      console.WriteText("row " + std::to_string(row), Ending::None);
+    }
+    console.PlaceCursor(from_row, 7);
+    console.WriteText("", Ending::LineEnd);
+    ExpectCursor(24, 1);
+    EXPECT_EQ(Row(1), "row 2");
+    EXPECT_EQ(Row(23), "row 24");
+    EXPECT_EQ(Row(24), "");
+    EXPECT_EQ(Row(25), "row 25");
   }
-  console.PlaceCursor(24, 10);
-  console.WriteText("", Ending::LineEnd);
-  ExpectCursor(24, 1);
-  EXPECT_EQ(Row(1), "row 2");
-  EXPECT_EQ(Row(23), "row 24");
-  EXPECT_EQ(Row(24), "");
-  EXPECT_EQ(Row(25), "row 25");
-}
-
-TEST_F(WriteRules, LineEndOnRow25ScrollsAndLeavesTheCursorOnRow24) {
-  for (int row = 1; row <= 25; ++row) {
-    console.PlaceCursor(row, 1);
-    console.WriteText("row " + std::to_string(row), Ending::None);
-  }
-  console.PlaceCursor(25, 7);
-  console.WriteText("", Ending::LineEnd);
-  ExpectCursor(24, 1);
-  EXPECT_EQ(Row(1), "row 2");
-  EXPECT_EQ(Row(23), "row 24");
-  EXPECT_EQ(Row(24), "");
-  EXPECT_EQ(Row(25), "row 25");
 }
 
 TEST_F(WriteRules, WrapFromRow24Scrolls) {
