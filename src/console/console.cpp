@@ -125,13 +125,14 @@ void Console::Pause(int seconds) {
   if (ticks <= 0.0) return;
   const auto duration_ms = static_cast<std::int64_t>(std::llround(ticks * 1000.0 / kTicksPerSecond));
   Show();
-  // Only a key that arrives during the pause ends it.
-  const std::size_t waiting = terminal_.KeysWaiting();
+  // Only a key that goes down during the pause ends it (one that gives no
+  // key text too); keys already waiting do not, and none is taken.
+  const std::uint64_t seen = terminal_.KeyPresses();
   const std::int64_t deadline = clock_.MonotonicMs() + duration_ms;
   for (;;) {
     const std::int64_t remaining = deadline - clock_.MonotonicMs();
     if (remaining <= 0) return;
-    if (terminal_.WaitForKeys(waiting, remaining)) return;
+    if (terminal_.WaitForKeyPress(seen, remaining)) return;
   }
 }
 

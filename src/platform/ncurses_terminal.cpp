@@ -129,6 +129,25 @@ bool NcursesTerminal::WaitForKeys(std::size_t count, std::int64_t timeout_ms) {
   return true;
 }
 
+std::uint64_t NcursesTerminal::KeyPresses() {
+  Drain();
+  return presses_;
+}
+
+bool NcursesTerminal::WaitForKeyPress(std::uint64_t seen, std::int64_t timeout_ms) {
+  const std::int64_t deadline = NowMs() + timeout_ms;
+  Drain();
+  while (presses_ <= seen) {
+    std::int64_t left = -1;
+    if (timeout_ms >= 0) {
+      left = deadline - NowMs();
+      if (left <= 0) return false;
+    }
+    ReadInput(left);
+  }
+  return true;
+}
+
 void NcursesTerminal::Flush() {
   Drain();
   // A sequence cut in the middle belongs to a key already typed: let it end
@@ -163,6 +182,7 @@ bool NcursesTerminal::ReadInput(std::int64_t timeout_ms) {
     char buffer[512];
     const ssize_t got = ::read(input_fd_, buffer, sizeof buffer);
     if (got > 0) {
+      ++presses_;
       Deliver(now, false, buffer, static_cast<std::size_t>(got));
       return true;
     }

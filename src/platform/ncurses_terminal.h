@@ -31,6 +31,8 @@ class NcursesTerminal : public Terminal {
   std::size_t KeysWaiting() override;
   std::string TakeKey() override;
   bool WaitForKeys(std::size_t count, std::int64_t timeout_ms) override;
+  std::uint64_t KeyPresses() override;
+  bool WaitForKeyPress(std::uint64_t seen, std::int64_t timeout_ms) override;
   void Flush() override;
   void Beep() override;
 
@@ -54,6 +56,7 @@ class NcursesTerminal : public Terminal {
   int input_fd_ = 0;
   KeyDecoder decoder_;
   std::deque<std::string> keys_;
+  std::uint64_t presses_ = 0;  // every read that brought bytes: a key went down
   Screen model_;  // the last screen shown, repainted after a resize
   // What the terminal shows now, so that only changed cells are painted.
   std::array<std::array<int, Screen::kColumns>, Screen::kRows> painted_{};

@@ -24,6 +24,13 @@ class Terminal {
   // (a negative timeout waits without limit). Returns whether the count was
   // exceeded.
   virtual bool WaitForKeys(std::size_t count, std::int64_t timeout_ms) = 0;
+  // A count that grows whenever a key goes down, also one that gives no key
+  // text (a character the screen's code page lacks, a key the panel does not
+  // tell apart, a lone Shift where the terminal reports it).
+  virtual std::uint64_t KeyPresses() = 0;
+  // Blocks until KeyPresses() exceeds `seen` or `timeout_ms` has passed.
+  // Returns whether a key went down.
+  virtual bool WaitForKeyPress(std::uint64_t seen, std::int64_t timeout_ms) = 0;
   // Discards every waiting key.
   virtual void Flush() = 0;
   virtual void Beep() = 0;

@@ -15,11 +15,11 @@ void ScriptedTerminal::Type(const std::string& text, bool enter) {
 }
 
 void ScriptedTerminal::KeyAt(const std::string& key, std::int64_t at_ms) {
-  Insert({at_ms, key, {}});
+  Insert({at_ms, key, {}, false});
 }
 
 void ScriptedTerminal::DoAt(std::function<void()> action, std::int64_t at_ms) {
-  Insert({at_ms, {}, std::move(action)});
+  Insert({at_ms, {}, std::move(action), false});
 }
 
 void ScriptedTerminal::Insert(Event event) {
@@ -27,6 +27,11 @@ void ScriptedTerminal::Insert(Event event) {
   auto later = std::upper_bound(script_.begin(), script_.end(), event.at_ms,
                                 [](std::int64_t at, const Event& e) { return at < e.at_ms; });
   script_.insert(later, std::move(event));
+}
+
+void ScriptedTerminal::Modifier(std::int64_t after_ms) {
+  std::int64_t base = std::max(last_at_ms_, clock_.MonotonicMs());
+  Insert({base + after_ms, {}, {}, true});
 }
 
 void ScriptedTerminal::Do(std::function<void()> action, std::int64_t after_ms) {
@@ -45,7 +50,10 @@ void ScriptedTerminal::Deliver() {
     script_.pop_front();
     if (event.action) {
       event.action();
+    } else if (event.modifier) {
+      ++presses_;
     } else {
+      ++presses_;
       waiting_.push_back(event.key);
     }
   }
@@ -80,6 +88,26 @@ bool ScriptedTerminal::WaitForKeys(std::size_t count, std::int64_t timeout_ms) {
       return false;
     }
     clock_.Advance(next - clock_.MonotonicMs());
+    Deliver();
+  }
+  return true;
+}
+
+std::uint64_t ScriptedTerminal::KeyPresses() {
+  Deliver();
+  return presses_;
+}
+
+bool ScriptedTerminal::WaitForKeyPress(std::uint64_t seen, std::int64_t timeout_ms) {
+  Deliver();
+  const std::int64_t deadline = clock_.MonotonicMs() + timeout_ms;
+  while (presses_ <= seen) {
+    if (script_.empty() || (timeout_ms >= 0 && script_.front().at_ms > deadline)) {
+      if (timeout_ms < 0) throw ScriptEnded{};
+      clock_.Advance(deadline - clock_.MonotonicMs());
+      return false;
+    }
+    clock_.Advance(script_.front().at_ms - clock_.MonotonicMs());
     Deliver();
   }
   return true;

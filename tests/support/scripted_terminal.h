@@ -47,6 +47,9 @@ class ScriptedTerminal : public Terminal {
   void Type(const std::string& text, bool enter = true);
   // A key pressed at an absolute monotonic time.
   void KeyAt(const std::string& key, std::int64_t at_ms);
+  // A key that goes down without giving a key text (Shift alone), `after_ms`
+  // after the previous entry.
+  void Modifier(std::int64_t after_ms = 0);
   // Something done to the outside world (the receiver goes silent, ...) at
   // its place in the script, `after_ms` after the previous entry; no key.
   void Do(std::function<void()> action, std::int64_t after_ms = 0);
@@ -57,6 +60,8 @@ class ScriptedTerminal : public Terminal {
   std::size_t KeysWaiting() override;
   std::string TakeKey() override;
   bool WaitForKeys(std::size_t count, std::int64_t timeout_ms) override;
+  std::uint64_t KeyPresses() override;
+  bool WaitForKeyPress(std::uint64_t seen, std::int64_t timeout_ms) override;
   void Flush() override;
   void Beep() override { ++beeps_; }
 
@@ -77,6 +82,7 @@ class ScriptedTerminal : public Terminal {
     std::int64_t at_ms;
     std::string key;
     std::function<void()> action;  // set for a scripted action instead of a key
+    bool modifier = false;         // a key down that gives no key text
   };
   void Deliver();  // moves due keys into the type-ahead buffer
   void Insert(Event event);
@@ -90,6 +96,7 @@ class ScriptedTerminal : public Terminal {
   int beeps_ = 0;
   int flushed_ = 0;
   bool end_when_exhausted_ = false;
+  std::uint64_t presses_ = 0;
 };
 
 }  // namespace korvanta::testing

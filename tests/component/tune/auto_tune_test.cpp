@@ -76,6 +76,18 @@ TEST_F(AutoTuneTest, UpStepsOnceASecondUntilAKey) {
   EXPECT_EQ(rig.program.vfos.a.frequency, rig.program.live.frequency);
 }
 
+// Shift alone ends the pause it falls in; the next step follows at once and
+// the sweep goes on.
+TEST_F(AutoTuneTest, ShiftAloneEndsThePauseWithoutStoppingTheSweep) {
+  rig.terminal.Key("U");
+  rig.terminal.Modifier(300);
+  rig.terminal.Key("x", 1500);
+  ASSERT_TRUE(Run());
+  // Steps at 0 ms, at 300 ms (the Shift), and one pause later at 1289 ms.
+  EXPECT_EQ(CoarseWords(rig.port.TakeWritten()), (std::vector<int>{20841, 20843, 20845}));
+  EXPECT_EQ(Now(), 1800);
+}
+
 TEST_F(AutoTuneTest, LowerCaseDownStepsDown) {
   rig.terminal.Key("d");
   rig.terminal.Key("x", 2500);

@@ -67,6 +67,13 @@ TEST_F(TimedPause, KeyPressedDuringThePauseEndsItAndStaysReadable) {
   EXPECT_EQ(console.ReadKeyNow(), "x");
 }
 
+TEST_F(TimedPause, ShiftAloneEndsItAndLeavesNoKey) {
+  terminal.Modifier(300);
+  console.Pause(1);
+  EXPECT_EQ(clock.MonotonicMs(), 300);
+  EXPECT_EQ(console.ReadKeyNow(), "");
+}
+
 TEST_F(TimedPause, KeyAlreadyWaitingDoesNotEndIt) {
   terminal.KeyAt("a", 0);
   console.ReadKeyNow();  // nothing else was waiting before "a"
