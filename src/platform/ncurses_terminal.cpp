@@ -145,19 +145,27 @@ bool NcursesTerminal::WaitForKeyPress(std::uint64_t seen, std::int64_t timeout_m
     }
     ReadInput(left);
   }
+  // The key that went down is read next: let a sequence still arriving (or
+  // an Esc, told apart only by time) end first, so that it is there.
+  SettlePartialKey();
   return true;
 }
 
 void NcursesTerminal::Flush() {
   Drain();
   // A sequence cut in the middle belongs to a key already typed: let it end
-  // (at most the Esc threshold) so that its tail does not become keys later.
+  // so that its tail does not become keys later.
+  SettlePartialKey();
+  keys_.clear();
+}
+
+void NcursesTerminal::SettlePartialKey() {
+  // At most the Esc threshold.
   for (int i = 0; i < kReadsPerDrain; ++i) {
     const std::int64_t left = decoder_.MsUntilExpiry(NowMs());
     if (left < 0) break;
     ReadInput(left);
   }
-  keys_.clear();
 }
 
 void NcursesTerminal::Beep() { beep(); }

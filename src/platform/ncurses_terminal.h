@@ -45,6 +45,8 @@ class NcursesTerminal : public Terminal {
   bool ReadInput(std::int64_t timeout_ms);
   // Takes in everything already typed, without waiting.
   void Drain();
+  // Waits (at most the Esc threshold) for an unfinished key sequence to end.
+  void SettlePartialKey();
   void Deliver(std::int64_t now_ms, bool expire_only, const char* bytes, std::size_t length);
   void ApplyResize();
   void Paint();
