@@ -1,5 +1,7 @@
 #include "platform/ncurses_terminal.h"
 
+#include <functional>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -116,17 +118,7 @@ std::string NcursesTerminal::TakeKey() {
 }
 
 bool NcursesTerminal::WaitForKeys(std::size_t count, std::int64_t timeout_ms) {
-  const std::int64_t deadline = NowMs() + timeout_ms;
-  Drain();
-  while (keys_.size() <= count) {
-    std::int64_t left = -1;
-    if (timeout_ms >= 0) {
-      left = deadline - NowMs();
-      if (left <= 0) return false;
-    }
-    ReadInput(left);
-  }
-  return true;
+  return WaitUntil([&] { return keys_.size() > count; }, timeout_ms);
 }
 
 std::uint64_t NcursesTerminal::KeyPresses() {
@@ -135,9 +127,17 @@ std::uint64_t NcursesTerminal::KeyPresses() {
 }
 
 bool NcursesTerminal::WaitForKeyPress(std::uint64_t seen, std::int64_t timeout_ms) {
+  if (!WaitUntil([&] { return presses_ > seen; }, timeout_ms)) return false;
+  // The key that went down is read next: let a sequence still arriving (or
+  // an Esc, told apart only by time) end first, so that it is there.
+  SettlePartialKey();
+  return true;
+}
+
+bool NcursesTerminal::WaitUntil(const std::function<bool()>& done, std::int64_t timeout_ms) {
   const std::int64_t deadline = NowMs() + timeout_ms;
   Drain();
-  while (presses_ <= seen) {
+  while (!done()) {
     std::int64_t left = -1;
     if (timeout_ms >= 0) {
       left = deadline - NowMs();
@@ -145,9 +145,6 @@ bool NcursesTerminal::WaitForKeyPress(std::uint64_t seen, std::int64_t timeout_m
     }
     ReadInput(left);
   }
-  // The key that went down is read next: let a sequence still arriving (or
-  // an Esc, told apart only by time) end first, so that it is there.
-  SettlePartialKey();
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <termios.h>
@@ -45,6 +46,9 @@ class NcursesTerminal : public Terminal {
   bool ReadInput(std::int64_t timeout_ms);
   // Takes in everything already typed, without waiting.
   void Drain();
+  // Reads input (blocking, bounded by `timeout_ms` unless negative) until
+  // `done` holds; false on time-out.
+  bool WaitUntil(const std::function<bool()>& done, std::int64_t timeout_ms);
   // Waits (at most the Esc threshold) for an unfinished key sequence to end.
   void SettlePartialKey();
   void Deliver(std::int64_t now_ms, bool expire_only, const char* bytes, std::size_t length);

@@ -74,23 +74,7 @@ std::string ScriptedTerminal::TakeKey() {
 }
 
 bool ScriptedTerminal::WaitForKeys(std::size_t count, std::int64_t timeout_ms) {
-  Deliver();
-  const std::int64_t deadline = clock_.MonotonicMs() + timeout_ms;
-  while (waiting_.size() <= count) {
-    if (script_.empty()) {
-      if (timeout_ms < 0) throw ScriptEnded{};
-      clock_.Advance(deadline - clock_.MonotonicMs());
-      return false;
-    }
-    std::int64_t next = script_.front().at_ms;
-    if (timeout_ms >= 0 && next > deadline) {
-      clock_.Advance(deadline - clock_.MonotonicMs());
-      return false;
-    }
-    clock_.Advance(next - clock_.MonotonicMs());
-    Deliver();
-  }
-  return true;
+  return WaitUntil([&] { return waiting_.size() > count; }, timeout_ms);
 }
 
 std::uint64_t ScriptedTerminal::KeyPresses() {
@@ -99,9 +83,13 @@ std::uint64_t ScriptedTerminal::KeyPresses() {
 }
 
 bool ScriptedTerminal::WaitForKeyPress(std::uint64_t seen, std::int64_t timeout_ms) {
+  return WaitUntil([&] { return presses_ > seen; }, timeout_ms);
+}
+
+bool ScriptedTerminal::WaitUntil(const std::function<bool()>& done, std::int64_t timeout_ms) {
   Deliver();
   const std::int64_t deadline = clock_.MonotonicMs() + timeout_ms;
-  while (presses_ <= seen) {
+  while (!done()) {
     if (script_.empty() || (timeout_ms >= 0 && script_.front().at_ms > deadline)) {
       if (timeout_ms < 0) throw ScriptEnded{};
       clock_.Advance(deadline - clock_.MonotonicMs());

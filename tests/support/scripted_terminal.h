@@ -86,6 +86,9 @@ class ScriptedTerminal : public Terminal {
   };
   void Deliver();  // moves due keys into the type-ahead buffer
   void Insert(Event event);
+  // Moves the clock to each next scripted entry until `done` holds or the
+  // time-out passes; a wait without limit past the script's end throws.
+  bool WaitUntil(const std::function<bool()>& done, std::int64_t timeout_ms);
 
   FakeClock& clock_;
   std::deque<Event> script_;
