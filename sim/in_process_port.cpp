@@ -1,6 +1,6 @@
 #include "in_process_port.h"
 
-#include "console/run_time_error.h"
+#include "base/run_time_error.h"
 
 namespace korvanta::sim {
 
@@ -9,7 +9,7 @@ InProcessPort::InProcessPort(Clock& clock, DeviceOptions options)
 
 void InProcessPort::Open(const std::string& path) {
   if (open_) Close();
-  if (fail_open) throw RunTimeError(kFileNotFound, path + ": No such file or directory");
+  if (fail_open) throw RunTimeError(ErrorNumber::kFileNotFound, path + ": No such file or directory");
   open_ = true;
   ++opens;
 }
@@ -21,9 +21,9 @@ void InProcessPort::Close() {
 }
 
 void InProcessPort::Write(std::string_view bytes) {
-  if (!open_) throw RunTimeError(kDeviceIoError, "sim-port: channel not open");
+  if (!open_) throw RunTimeError(ErrorNumber::kDeviceIoError, "sim-port: channel not open");
   // A vanished adapter fails writes too, as the real port does (EIO).
-  if (unplugged) throw RunTimeError(kDeviceIoError, "sim-port: device disconnected");
+  if (unplugged) throw RunTimeError(ErrorNumber::kDeviceIoError, "sim-port: device disconnected");
   written_.append(bytes);
   // What the receiver answers is waiting at once.
   incoming_ += device_.Feed(bytes);
@@ -35,10 +35,10 @@ std::size_t InProcessPort::BytesWaiting() {
 }
 
 std::string InProcessPort::Read(std::size_t count) {
-  if (unplugged) throw RunTimeError(kDeviceIoError, "sim-port: device disconnected");
+  if (unplugged) throw RunTimeError(ErrorNumber::kDeviceIoError, "sim-port: device disconnected");
   if (line_error_on_read) {
     line_error_on_read = false;
-    throw RunTimeError(kDeviceIoError, "sim-port: framing error");
+    throw RunTimeError(ErrorNumber::kDeviceIoError, "sim-port: framing error");
   }
   if (!open_) return {};
   std::string bytes = incoming_.substr(0, count);
@@ -47,7 +47,7 @@ std::string InProcessPort::Read(std::size_t count) {
 }
 
 bool InProcessPort::WaitForBytes(std::size_t count, std::int64_t timeout_ms) {
-  if (unplugged) throw RunTimeError(kDeviceIoError, "sim-port: device disconnected");
+  if (unplugged) throw RunTimeError(ErrorNumber::kDeviceIoError, "sim-port: device disconnected");
   if (open_ && incoming_.size() > count) return true;
   // Nothing more can arrive on its own: the whole bound passes.
   if (timeout_ms > 0) clock_.SleepMs(timeout_ms);

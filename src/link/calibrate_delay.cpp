@@ -1,6 +1,9 @@
-#include "console/console.h"
-#include "console/number_text.h"
-#include "link/radio_link.h"
+#include "link/calibrate_delay.h"
+
+#include <string>
+
+#include "base/text_to_number.h"
+#include "base/time_of_day.h"
 
 namespace korvanta {
 namespace {

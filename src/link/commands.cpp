@@ -1,36 +1,26 @@
 #include "link/commands.h"
 
-#include "console/program.h"
-
 namespace korvanta {
 
-void SendTuning(Program& program, const TuningWords& words) {
-  program.link.SendLine(TuningCommand(words));
-}
+void SendTuning(RadioLink& link, const TuningWords& words) { link.SendLine(TuningCommand(words)); }
 
-void SendFilter(Program& program) { program.link.SendLine(FilterCommand(program.live)); }
+void SendFilter(RadioLink& link, const ReceiverSettings& s) { link.SendLine(FilterCommand(s)); }
 
-void SendMode(Program& program) { program.link.SendLine(ModeCommand(program.live)); }
+void SendMode(RadioLink& link, const ReceiverSettings& s) { link.SendLine(ModeCommand(s)); }
 
-void SendVolume(Program& program) { program.link.SendLine(VolumeCommand(program.live)); }
+void SendVolume(RadioLink& link, const ReceiverSettings& s) { link.SendLine(VolumeCommand(s)); }
 
-void SendLineLevel(Program& program) {
-  program.link.SendLine(LineLevelCommand(program.live));
-}
+void SendLineLevel(RadioLink& link, const ReceiverSettings& s) { link.SendLine(LineLevelCommand(s)); }
 
-void SendAgc(Program& program) { program.link.SendLine(AgcCommand(program.live)); }
+void SendAgc(RadioLink& link, const ReceiverSettings& s) { link.SendLine(AgcCommand(s)); }
 
-void SendAllSettings(Program& program, const TuningWords& words) {
-  SendFilter(program);
-  SendMode(program);
-  SendTuning(program, words);
-  SendVolume(program);
-  SendLineLevel(program);
-  SendAgc(program);
-}
-
-TuningWords ComputeTuningWords(Program& program) {
-  return ComputeTuningWords(program.live, program.vfos);
+void SendAllSettings(RadioLink& link, const ReceiverSettings& s, const TuningWords& words) {
+  SendFilter(link, s);
+  SendMode(link, s);
+  SendTuning(link, words);
+  SendVolume(link, s);
+  SendLineLevel(link, s);
+  SendAgc(link, s);
 }
 
 }  // namespace korvanta

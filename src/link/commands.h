@@ -1,20 +1,17 @@
 #pragma once
 // Sending the receiver commands over the link.
+#include "link/radio_link.h"
 #include "link/tuning.h"
 
 namespace korvanta {
 
-struct Program;
-
-void SendTuning(Program& program, const TuningWords& words);
-void SendFilter(Program& program);
-void SendMode(Program& program);
-void SendVolume(Program& program);
-void SendLineLevel(Program& program);
-void SendAgc(Program& program);
+void SendTuning(RadioLink& link, const TuningWords& words);
+void SendFilter(RadioLink& link, const ReceiverSettings& settings);
+void SendMode(RadioLink& link, const ReceiverSettings& settings);
+void SendVolume(RadioLink& link, const ReceiverSettings& settings);
+void SendLineLevel(RadioLink& link, const ReceiverSettings& settings);
+void SendAgc(RadioLink& link, const ReceiverSettings& settings);
 // W, M, N, V, A, G: 31 bytes. Uses the words of the last computation.
-void SendAllSettings(Program& program, const TuningWords& words);
-// ComputeTuningWords on the program's live settings and VFOs.
-TuningWords ComputeTuningWords(Program& program);
+void SendAllSettings(RadioLink& link, const ReceiverSettings& settings, const TuningWords& words);
 
 }  // namespace korvanta

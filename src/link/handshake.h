@@ -1,15 +1,12 @@
 #pragma once
-#include <string>
+// The identification handshake on the line.
+#include "link/radio_link.h"
 
 namespace korvanta {
 
-struct Program;
-
-// Arms the fallback, clears the screen, sends "?" CR once, looks for more
-// than four bytes after each of nine delays; the failure message otherwise.
-void IdentifyReceiver(Program& program);
-
-inline constexpr const char* kNoRadioMessage =
-    "Not able to connect to radio.  Check power and data connections.";
+// Reopens a channel that failed, sends "?" CR once and looks for more than
+// four bytes after each of nine reply delays. True when the receiver
+// answered; its identification is then kept in the link.
+bool QueryIdentification(RadioLink& link);
 
 }  // namespace korvanta

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "console/number_text.h"
-#include "console/run_time_error.h"
+#include "base/text_to_number.h"
+#include "base/run_time_error.h"
 
 namespace korvanta {
 
@@ -15,7 +15,7 @@ auto RadioLink::Guarded(F&& f) -> decltype(f()) {
   } catch (const RunTimeError& error) {
     // A vanished device (an unplugged USB adapter) must be reopened before
     // the next identification can succeed.
-    if (error.number() == kDeviceIoError) channel_failed_ = true;
+    if (error.kind() == ErrorNumber::kDeviceIoError) channel_failed_ = true;
     throw;
   }
 }

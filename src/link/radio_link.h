@@ -83,7 +83,4 @@ class RadioLink {
 // ROM version from a receiver id: characters 5-7 read as a number, / 100.
 double RomVersionOf(std::string_view receiver_id);
 
-// CalibrateDelay: sets the delay count against the clock's seconds.
-void CalibrateDelay(RadioLink& link, const Clock& clock);
-
 }  // namespace korvanta

@@ -3,10 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "console/number_text.h"
-#include "console/program.h"
-#include "console/run_time_error.h"
-#include "state/tables.h"
+#include "base/run_time_error.h"
 
 namespace korvanta {
 namespace {
@@ -22,34 +19,9 @@ void WaitForAnswer(RadioLink& link) {
     if (waiting >= kShortestAnswer) return;
     if (HoldsCompleteReply(link.PeekWaiting())) return;
     const std::int64_t left = deadline - link.clock().MonotonicMs();
-    if (left <= 0) throw RunTimeError(kDeviceTimeout, "receiver did not answer");
+    if (left <= 0) throw RunTimeError(ErrorNumber::kDeviceTimeout, "receiver did not answer");
     link.WaitForBytes(waiting, left);
   }
-}
-
-void DrawLines(Program& program, float db, float bar) {
-  Console& c = program.console;
-  const LiveSettings& live = program.live;
-  c.PlaceCursor(kPromptRow, kPromptColumn);
-  c.WriteText(std::string(60, ' '), Ending::LineEnd);
-  c.PlaceCursor(kPromptRow, kPromptColumn + 2);
-  c.WritePicture("##.#", static_cast<float>(std::fabs(static_cast<double>(db) - 5)),
-                 Ending::LineEnd);
-  c.PlaceCursor(kPromptRow, kPromptColumn + 8);
-  const int length = WholeNumber(bar);
-  c.WriteText(std::string(static_cast<std::size_t>(length), '='), Ending::LineEnd);
-
-  c.PlaceCursor(kPromptRow - 2, kPromptColumn);
-  c.WriteText(c.TimeOfDayText(), Ending::LineEnd);
-  c.PlaceCursor(kPromptRow - 2, kPromptColumn + 10);
-  c.WriteText(live.mode_name, Ending::LineEnd);
-  c.PlaceCursor(kPromptRow - 2, kPromptColumn + 14);
-  c.WriteNumber(FilterBandwidth(live.filter), Ending::LineEnd);
-  c.PlaceCursor(kPromptRow - 2, kPromptColumn + 22);
-  c.WriteText(std::string("VFO ") + program.vfos.active, Ending::LineEnd);
-  c.PlaceCursor(kPromptRow - 2, kPromptColumn + 30);
-  c.WriteText(live.agc_name, Ending::LineEnd);
-  c.PlaceCursor(kPromptRow, kPromptColumn);
 }
 
 }  // namespace
@@ -81,20 +53,13 @@ bool HoldsCompleteReply(std::string_view bytes) {
   return false;
 }
 
-void PollSignalStrength(Program& program) {
-  RadioLink& link = program.link;
-  if (!link.ReceiverKnown()) return;
+std::optional<float> PollStrength(RadioLink& link) {
+  if (!link.ReceiverKnown()) return std::nullopt;
   link.DiscardPendingLine();
   link.SendLine("X\r");
   link.ReplyDelay(HoldsCompleteReply);
   WaitForAnswer(link);
-  const std::string answer = link.ReadAllWaiting();
-  const std::optional<float> value = StrengthValue(answer);
-  if (!value) return;
-  const float db = StrengthDb(*value);
-  float bar = static_cast<float>(static_cast<double>(db) / 2 - 10);
-  if (bar < 0) bar = 0;
-  DrawLines(program, db, bar);
+  return StrengthValue(link.ReadAllWaiting());
 }
 
 }  // namespace korvanta

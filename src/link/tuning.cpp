@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "console/number_text.h"
-#include "console/run_time_error.h"
+#include "base/whole_number.h"
+#include "base/run_time_error.h"
 #include "state/tables.h"
 
 namespace korvanta {
@@ -58,7 +58,7 @@ std::string LevelCommand(char letter, float value) {
 
 TuningWords ComputeTuningWords(LiveSettings& live, VfoBank& vfos) {
   const double step = D(live.step);
-  if (step == 0) throw RunTimeError(kDivisionByZero, "division by zero");
+  if (step == 0) throw RunTimeError(ErrorNumber::kDivisionByZero, "division by zero");
   const float margin = live.step > kWideMargin ? kWideMargin : kNarrowMargin;
   // A step so small that the count overflows a single is error 6, raised
   // before the frequency or the VFO changes; every store below checks alike.
@@ -86,7 +86,7 @@ TuningWords ComputeTuningWords(LiveSettings& live, VfoBank& vfos) {
 unsigned char CommandByte(double value) {
   const int whole = WholeNumber(value);
   if (whole < 0 || whole > 255) {
-    throw RunTimeError(kIllegalFunctionCall, "command byte out of range");
+    throw RunTimeError(ErrorNumber::kIllegalFunctionCall, "command byte out of range");
   }
   return static_cast<unsigned char>(whole);
 }

@@ -16,8 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "console/run_time_error.h"
-#include "platform/cp437.h"
+#include "base/run_time_error.h"
+#include "input/cp437.h"
 #include "platform/terminal_signals.h"
 
 #define NCURSES_WIDECHAR 1
@@ -196,7 +196,7 @@ bool NcursesTerminal::ReadInput(std::int64_t timeout_ms) {
   }
   if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     // No terminal any more: nothing can be typed or shown, so the run ends.
-    throw ProgramEnd{128 + SIGHUP, "korvanta: the terminal has gone"};
+    throw TerminalGone(128 + SIGHUP, "korvanta: the terminal has gone");
   }
   Deliver(now, true, nullptr, 0);
   return false;

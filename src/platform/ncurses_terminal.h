@@ -9,8 +9,8 @@
 #include <string>
 #include <termios.h>
 
-#include "console/screen.h"
-#include "platform/key_decoder.h"
+#include "screen/screen.h"
+#include "input/key_decoder.h"
 #include "seams/terminal.h"
 
 struct screen;  // ncurses' SCREEN

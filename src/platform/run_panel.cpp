@@ -2,10 +2,11 @@
 
 #include <cstdio>
 
-#include "console/command_loop.h"
-#include "console/console.h"
-#include "console/program.h"
+#include "panel/command_loop.h"
+#include "screen/console.h"
+#include "panel/program.h"
 #include "platform/ncurses_terminal.h"
+#include "platform/posix_file_system.h"
 #include "platform/system_clock.h"
 #include "platform/termios_serial_port.h"
 
@@ -16,7 +17,8 @@ int RunPanelOnTerminal(const std::string& port_path) {
   SystemClock clock;
   TermiosSerialPort port;
   Console console(terminal, clock);
-  Program program(console, port, port_path);
+  PosixFileSystem files;
+  Program program(console, port, files, port_path);
   const ProgramEnd end = RunProgram(program);
   terminal.Close();
   if (!end.error_line.empty()) std::fprintf(stderr, "%s\n", end.error_line.c_str());

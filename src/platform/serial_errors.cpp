@@ -2,21 +2,21 @@
 
 #include <cerrno>
 
-#include "console/run_time_error.h"
+#include "base/run_time_error.h"
 
 namespace korvanta {
 
-int OpenErrorNumber(int error) {
+ErrorNumber OpenErrorNumber(int error) {
   switch (error) {
     case ENOENT:
-      return kFileNotFound;
+      return ErrorNumber::kFileNotFound;
     case EACCES:
     case EPERM:
-      return kPathFileAccessError;
+      return ErrorNumber::kPathFileAccessError;
     case EBUSY:
-      return kDeviceUnavailable;
+      return ErrorNumber::kDeviceUnavailable;
     default:
-      return kDeviceIoError;
+      return ErrorNumber::kDeviceIoError;
   }
 }
 

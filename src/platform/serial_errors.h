@@ -2,11 +2,13 @@
 // How the serial port's system failures become the panel's error numbers.
 #include <string>
 
+#include "base/run_time_error.h"
+
 namespace korvanta {
 
 // The error number for a failed open: no such device 53, no permission 75,
 // held by another program 68, anything else device I/O error 57.
-int OpenErrorNumber(int error);
+ErrorNumber OpenErrorNumber(int error);
 
 // The port's line-error counters (TIOCGICOUNT), where the device keeps them.
 struct LineCounts {

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "console/run_time_error.h"
+#include "base/run_time_error.h"
 #include "platform/serial_line_setup.h"
 
 namespace korvanta {
@@ -37,11 +37,11 @@ constexpr std::int64_t kPartialNapMs = 4;
 
 }  // namespace
 
-void TermiosSerialPort::Fail(int number, const std::string& reason) const {
+void TermiosSerialPort::Fail(ErrorNumber number, const std::string& reason) const {
   throw RunTimeError(number, path_ + ": " + reason);
 }
 
-void TermiosSerialPort::Disconnected() const { Fail(kDeviceIoError, "device disconnected"); }
+void TermiosSerialPort::Disconnected() const { Fail(ErrorNumber::kDeviceIoError, "device disconnected"); }
 
 void TermiosSerialPort::Open(const std::string& path) {
   Close();
@@ -62,7 +62,7 @@ void TermiosSerialPort::Open(const std::string& path) {
   if (error == 0) error = SetModemLines(fd, TIOCM_RTS, false);
   if (error != 0) {
     ::close(fd);
-    Fail(error == EBUSY ? kDeviceUnavailable : kDeviceIoError, std::strerror(error));
+    Fail(error == EBUSY ? ErrorNumber::kDeviceUnavailable : ErrorNumber::kDeviceIoError, std::strerror(error));
   }
   fd_ = fd;
   counts_ = LineCounts{};
@@ -93,7 +93,7 @@ void TermiosSerialPort::CheckLineErrors() {
   if (!ReadLineCounts(fd_, now)) return;
   const std::string error = LineErrorBetween(counts_, now);
   counts_ = now;
-  if (!error.empty()) Fail(kDeviceIoError, error);
+  if (!error.empty()) Fail(ErrorNumber::kDeviceIoError, error);
 }
 
 std::string TermiosSerialPort::Read(std::size_t count) {
@@ -115,13 +115,13 @@ std::string TermiosSerialPort::Read(std::size_t count) {
     if (errno == EINTR) continue;
     if (errno == EAGAIN || errno == EWOULDBLOCK) break;
     if (Vanished(errno)) Disconnected();
-    Fail(kDeviceIoError, std::strerror(errno));
+    Fail(ErrorNumber::kDeviceIoError, std::strerror(errno));
   }
   return bytes;
 }
 
 void TermiosSerialPort::Write(std::string_view bytes) {
-  if (fd_ < 0) Fail(kDeviceIoError, "channel not open");
+  if (fd_ < 0) Fail(ErrorNumber::kDeviceIoError, "channel not open");
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
@@ -132,14 +132,14 @@ void TermiosSerialPort::Write(std::string_view bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
       if (Vanished(errno)) Disconnected();
-      Fail(kDeviceIoError, std::strerror(errno));
+      Fail(ErrorNumber::kDeviceIoError, std::strerror(errno));
     }
     // The output queue is full: wait, bounded, for room.
     pollfd p{fd_, POLLOUT, 0};
     const int ready = ::poll(&p, 1, kWriteBoundMs);
     if (ready < 0 && errno == EINTR) continue;
-    if (ready == 0) Fail(kDeviceTimeout, "write timed out");
-    if (ready < 0) Fail(kDeviceIoError, std::strerror(errno));
+    if (ready == 0) Fail(ErrorNumber::kDeviceTimeout, "write timed out");
+    if (ready < 0) Fail(ErrorNumber::kDeviceIoError, std::strerror(errno));
     if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) Disconnected();
   }
 }
@@ -159,7 +159,7 @@ bool TermiosSerialPort::WaitForBytes(std::size_t count, std::int64_t timeout_ms)
     const int ready = ::poll(&p, 1, static_cast<int>(std::min<std::int64_t>(left, 60000)));
     if (ready < 0) {
       if (errno == EINTR) continue;
-      Fail(kDeviceIoError, std::strerror(errno));
+      Fail(ErrorNumber::kDeviceIoError, std::strerror(errno));
     }
     if (ready == 0) continue;
     if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {

@@ -30,7 +30,7 @@ class TermiosSerialPort : public SerialPort {
   static constexpr int kWriteBoundMs = 5000;
 
  private:
-  [[noreturn]] void Fail(int number, const std::string& reason) const;
+  [[noreturn]] void Fail(ErrorNumber number, const std::string& reason) const;
   [[noreturn]] void Disconnected() const;
   void CheckLineErrors();
 

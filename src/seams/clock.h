@@ -4,14 +4,9 @@
 // that blocks in the operating system.
 #include <cstdint>
 
-namespace korvanta {
+#include "base/time_of_day.h"
 
-struct TimeOfDay {
-  int hours = 0;       // 0-23
-  int minutes = 0;     // 0-59
-  int seconds = 0;     // 0-59
-  int hundredths = 0;  // 0-99
-};
+namespace korvanta {
 
 class Clock {
  public:

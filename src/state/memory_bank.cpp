@@ -1,7 +1,9 @@
 // Memory entries: the live settings as texts, and back.
 #include "state/memory_bank.h"
 
-#include "console/number_text.h"
+#include "base/number_text.h"
+#include "base/text_to_number.h"
+#include "base/whole_number.h"
 
 namespace korvanta {
 namespace {

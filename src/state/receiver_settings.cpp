@@ -1,7 +1,7 @@
 // The VFO pair and the number texts of stored fields.
 #include "state/receiver_settings.h"
 
-#include "console/number_text.h"
+#include "base/number_text.h"
 #include "state/tables.h"
 
 namespace korvanta {

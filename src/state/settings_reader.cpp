@@ -2,9 +2,10 @@
 #include <optional>
 #include <string>
 
-#include "console/number_text.h"
-#include "console/run_time_error.h"
-#include "state/settings_file.h"
+#include "base/text_to_number.h"
+#include "base/whole_number.h"
+#include "base/run_time_error.h"
+#include "state/settings_reader.h"
 #include "state/settings_items.h"
 #include "state/tables.h"
 

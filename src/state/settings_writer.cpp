@@ -1,7 +1,8 @@
 // One record of the settings file.
 #include <string>
 
-#include "state/settings_file.h"
+#include "state/settings_writer.h"
+
 
 namespace korvanta {
 namespace {
@@ -27,6 +28,21 @@ std::string RecordText(const ReceiverSettings& s) {
   line += FileNumberText(s.step) + ",";
   line += FileNumberText(s.mode_offset) + "\r\n";
   return line;
+}
+
+std::string SettingsFileText(const LiveSettings& live_in, const VfoBank& vfos_in,
+                             const MemoryBank& memories) {
+  LiveSettings live = live_in;
+  VfoBank vfos = vfos_in;
+  std::string text;
+  if (vfos.active == 'B') SwitchToVfoA(live, vfos);
+  text += RecordText(live);
+  SwitchToVfoB(live, vfos);
+  text += RecordText(live);
+  for (int n = 1; n < memories.count; ++n) {
+    if (LoadEntry(memories, n, live) != "D") text += RecordText(live);
+  }
+  return text;
 }
 
 }  // namespace korvanta

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "console/number_text.h"
-#include "console/run_time_error.h"
+#include "base/whole_number.h"
+#include "base/run_time_error.h"
 
 namespace korvanta {
 
@@ -32,7 +32,7 @@ const AgcRow* FindAgcByKey(char key) {
 float FilterBandwidth(float filter_number) {
   const int index = WholeNumber(static_cast<double>(filter_number));
   if (index < 0 || index >= static_cast<int>(kFilterTable.size())) {
-    throw RunTimeError(kIllegalFunctionCall,
+    throw RunTimeError(ErrorNumber::kIllegalFunctionCall,
                        "filter number " + std::to_string(index) + " outside the filter table");
   }
   return kFilterTable[static_cast<std::size_t>(index)];

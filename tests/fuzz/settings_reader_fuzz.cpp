@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/run_time_error.h"
+#include "base/run_time_error.h"
 #include "state/memory_bank.h"
-#include "state/settings_file.h"
+#include "state/settings_reader.h"
 #include "state/tables.h"
 
 namespace {

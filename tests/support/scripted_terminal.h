@@ -4,36 +4,40 @@
 // is used up, a wait without a limit throws ScriptEnded, so a test never hangs.
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "console/screen.h"
+#include "base/pc_keys.h"
+#include "screen/screen.h"
 #include "fake_clock.h"
 #include "seams/terminal.h"
 
 namespace korvanta::testing {
 
-struct ScriptEnded {};
+struct ScriptEnded : std::exception {
+  const char* what() const noexcept override { return "the key script has ended"; }
+};
 
-// Key texts of the PC keyboard.
+// Key texts of the PC keyboard, as texts.
 namespace keys {
-inline const std::string kUp = std::string("\0H", 2);
-inline const std::string kDown = std::string("\0P", 2);
-inline const std::string kLeft = std::string("\0K", 2);
-inline const std::string kRight = std::string("\0M", 2);
-inline const std::string kHome = std::string("\0G", 2);
-inline const std::string kEnd = std::string("\0O", 2);
-inline const std::string kPgUp = std::string("\0I", 2);
-inline const std::string kPgDn = std::string("\0Q", 2);
-inline const std::string kIns = std::string("\0R", 2);
-inline const std::string kDel = std::string("\0S", 2);
-inline const std::string kF1 = std::string("\0;", 2);
-inline const std::string kEnter = "\r";
-inline const std::string kEsc = "\x1b";
-inline const std::string kTab = "\t";
-inline const std::string kBackspace = "\b";
-inline const std::string kCtrlC = "\x03";
+inline const std::string kUp{::korvanta::keys::kUp};
+inline const std::string kDown{::korvanta::keys::kDown};
+inline const std::string kLeft{::korvanta::keys::kLeft};
+inline const std::string kRight{::korvanta::keys::kRight};
+inline const std::string kHome{::korvanta::keys::kHome};
+inline const std::string kEnd{::korvanta::keys::kEnd};
+inline const std::string kPgUp{::korvanta::keys::kPgUp};
+inline const std::string kPgDn{::korvanta::keys::kPgDn};
+inline const std::string kIns{::korvanta::keys::kIns};
+inline const std::string kDel{::korvanta::keys::kDel};
+inline const std::string kF1{::korvanta::keys::kF1};
+inline const std::string kEnter(1, ::korvanta::keys::kEnter);
+inline const std::string kEsc(1, ::korvanta::keys::kEsc);
+inline const std::string kTab(1, ::korvanta::keys::kTab);
+inline const std::string kBackspace(1, ::korvanta::keys::kBackspace);
+inline const std::string kCtrlC(1, ::korvanta::keys::kCtrlC);
 }  // namespace keys
 
 class ScriptedTerminal : public Terminal {

@@ -2,7 +2,8 @@
 
 #include "state/memory_bank.h"
 #include "state/receiver_settings.h"
-#include "state/settings_file.h"
+#include "state/settings_reader.h"
+#include "state/settings_writer.h"
 
 namespace korvanta::testing {
 

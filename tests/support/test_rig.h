@@ -5,8 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "console/console.h"
-#include "console/program.h"
+#include "screen/console.h"
+#include "panel/program.h"
+#include "platform/posix_file_system.h"
 #include "fake_clock.h"
 #include "in_process_port.h"
 #include "scripted_terminal.h"
@@ -16,7 +17,7 @@ namespace korvanta::testing {
 
 struct TestRig {
   explicit TestRig(sim::DeviceOptions options = {})
-      : port(clock, std::move(options)), program(console, port, "sim-port", dir.path()) {}
+      : port(clock, std::move(options)), program(console, port, files, "sim-port", dir.path().string()) {}
 
   // The default set-up in the live settings and VFO A, the channel open: a
   // program as start-up leaves it without a settings file or a receiver.
@@ -31,6 +32,7 @@ struct TestRig {
   ScriptedTerminal terminal{clock};
   Console console{terminal, clock};
   TempDir dir;
+  PosixFileSystem files;
   sim::InProcessPort port;
   Program program;
 };

@@ -148,8 +148,9 @@ TEST_F(PtyServerTest, TheLogHoldsEveryByteBothWaysOneLinePerPacedByte) {
   ASSERT_EQ(out.size(), 6u * 3 - 1) << out;
   EXPECT_EQ(out.substr(0, 2), "58");
   EXPECT_EQ(out.substr(9), "0D 5A 0D");
-  for (const auto& l : lines)
-    if (l.direction == "out") EXPECT_EQ(l.hex.size(), 2u) << l.hex;
+  for (const auto& l : lines) {
+    if (l.direction == "out") { EXPECT_EQ(l.hex.size(), 2u) << l.hex; }
+  }
   EXPECT_EQ(lines.back().hex, "stop");
 }
 

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "console/run_time_error.h"
+#include "base/run_time_error.h"
 #include "fake_clock.h"
+#include "link/calibrate_delay.h"
 #include "link/radio_link.h"
 #include "script_port.h"
 
@@ -91,7 +92,7 @@ TEST(RadioLinkChannel, VanishedDeviceMarksChannelUntilReopened) {
     f.link.ReadAllWaiting();
     FAIL() << "no error";
   } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.number(), kDeviceIoError);
+    EXPECT_EQ(e.kind(), ErrorNumber::kDeviceIoError);
   }
   EXPECT_TRUE(f.link.ChannelFailed());
   f.port.gone = false;

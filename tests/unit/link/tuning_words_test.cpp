@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/run_time_error.h"
+#include "base/run_time_error.h"
 #include "link/tuning.h"
 #include "test_rig.h"
 
@@ -121,18 +121,18 @@ TEST(TuningWords, FailuresAreRunTimeErrors) {
   struct Case {
     const char* name;
     float frequency, step, bfo_offset;
-    int error;
+    ErrorNumber error;
     float frequency_after;  // live and VFO A: unchanged when the snap fails
   };
   const Case cases[] = {
-      {"zero_step", 7.1f, 0, 0, kDivisionByZero, 7.1f},
+      {"zero_step", 7.1f, 0, 0, ErrorNumber::kDivisionByZero, 7.1f},
       // (7.1 + 0.000002) / 1e-39 = 7.1e39 steps: beyond the single range
       // (3.4e38), so the count cannot be stored.
-      {"step_count_overflows", 7.1f, 1e-39f, 0, kOverflow, 7.1f},
+      {"step_count_overflows", 7.1f, 1e-39f, 0, ErrorNumber::kOverflow, 7.1f},
       // 1e38 x 400 = 4e40 for k, after the snap has stored 1e38.
-      {"coarse_overflows", 1e38f, 1, 0, kOverflow, 1e38f},
+      {"coarse_overflows", 1e38f, 1, 0, ErrorNumber::kOverflow, 1e38f},
       // AM: (3200 + 3e38) x 273 / 100 = 8.2e38 for the BFO word.
-      {"bfo_word_overflows", 7.1f, 0.005f, 3e38f, kOverflow, 7.1f},
+      {"bfo_word_overflows", 7.1f, 0.005f, 3e38f, ErrorNumber::kOverflow, 7.1f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,7 +147,7 @@ TEST(TuningWords, FailuresAreRunTimeErrors) {
       ComputeTuningWords(live, vfos);
       ADD_FAILURE() << "no error";
     } catch (const RunTimeError& e) {
-      EXPECT_EQ(e.number(), c.error);
+      EXPECT_EQ(e.kind(), c.error);
     }
     EXPECT_EQ(live.frequency, c.frequency_after);
     EXPECT_EQ(vfos.a.frequency, c.frequency_after);
@@ -205,14 +205,14 @@ TEST(CommandTexts, OutOfRangeBytesAreIllegalFunctionCall) {
   };
   ReceiverSettings s;
   s.volume = 64;  // 63 - 64 = -1
-  EXPECT_EQ(error_of([&] { VolumeCommand(s); }), kIllegalFunctionCall);
+  EXPECT_EQ(error_of([&] { VolumeCommand(s); }), static_cast<int>(ErrorNumber::kIllegalFunctionCall));
   s.line_level = -200;  // 263
-  EXPECT_EQ(error_of([&] { LineLevelCommand(s); }), kIllegalFunctionCall);
+  EXPECT_EQ(error_of([&] { LineLevelCommand(s); }), static_cast<int>(ErrorNumber::kIllegalFunctionCall));
   s.mode_code = 300;
-  EXPECT_EQ(error_of([&] { ModeCommand(s); }), kIllegalFunctionCall);
+  EXPECT_EQ(error_of([&] { ModeCommand(s); }), static_cast<int>(ErrorNumber::kIllegalFunctionCall));
   // A word of 65536 has the high byte 256.
-  EXPECT_EQ(error_of([] { TuningCommand({65536, 0, 0}); }), kIllegalFunctionCall);
-  EXPECT_EQ(error_of([] { TuningCommand({20000, -1, 0}); }), kIllegalFunctionCall);
+  EXPECT_EQ(error_of([] { TuningCommand({65536, 0, 0}); }), static_cast<int>(ErrorNumber::kIllegalFunctionCall));
+  EXPECT_EQ(error_of([] { TuningCommand({20000, -1, 0}); }), static_cast<int>(ErrorNumber::kIllegalFunctionCall));
 }
 
 }  // namespace

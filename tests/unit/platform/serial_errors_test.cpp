@@ -16,7 +16,7 @@ TEST(SerialOpenErrors, MapToTheErrorNumbers) {
       {ENOENT, 53}, {EACCES, 75}, {EPERM, 75}, {EBUSY, 68},
       {EIO, 57},    {ENXIO, 57},  {ENOTTY, 57}, {EISDIR, 57},
   };
-  for (const auto& c : cases) EXPECT_EQ(OpenErrorNumber(c.error), c.number) << c.error;
+  for (const auto& c : cases) EXPECT_EQ(static_cast<int>(OpenErrorNumber(c.error)), c.number) << c.error;
 }
 
 TEST(SerialLineErrors, AChangedCounterNamesItsError) {

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "console/run_time_error.h"
+#include "base/run_time_error.h"
 #include "platform/termios_serial_port.h"
 #include "temp_dir.h"
 
@@ -94,8 +94,8 @@ std::string AllByteValues() {
 double CpuMs() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
-  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
-         (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 
 TEST_F(PtyLine, OpensThroughASymlinkAsRaw1200EightNoneOne) {
@@ -145,14 +145,14 @@ TEST_F(PtyLine, AHungUpLineThrowsDeviceDisconnected) {
   DropOwnSlave();
   CloseMaster();
   std::string cause;
-  EXPECT_EQ(ErrorOf([&] { port_.Read(5); }, &cause), kDeviceIoError);
+  EXPECT_EQ(ErrorOf([&] { port_.Read(5); }, &cause), static_cast<int>(ErrorNumber::kDeviceIoError));
   EXPECT_EQ(cause, link_.string() + ": device disconnected");
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(ErrorOf([&] { port_.WaitForBytes(4, 5000); }), kDeviceIoError);
+  EXPECT_EQ(ErrorOf([&] { port_.WaitForBytes(4, 5000); }), static_cast<int>(ErrorNumber::kDeviceIoError));
   // The hang-up is noticed at once, not at the end of the bound.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
   EXPECT_EQ(port_.BytesWaiting(), 0u);
-  EXPECT_EQ(ErrorOf([&] { port_.Write("X\r\r"); }), kDeviceIoError);
+  EXPECT_EQ(ErrorOf([&] { port_.Write("X\r\r"); }), static_cast<int>(ErrorNumber::kDeviceIoError));
   port_.Close();
   EXPECT_FALSE(port_.IsOpen());
 }
@@ -191,13 +191,13 @@ TEST_F(PtyLine, ReopeningGivesAWorkingLine) {
   EXPECT_EQ(MasterRead(4), "G2\r\r");
   port_.Close();
   port_.Close();
-  EXPECT_EQ(ErrorOf([&] { port_.Write("G2\r\r"); }), kDeviceIoError);
+  EXPECT_EQ(ErrorOf([&] { port_.Write("G2\r\r"); }), static_cast<int>(ErrorNumber::kDeviceIoError));
 }
 
 TEST_F(PtyLine, OpenFailuresNameThePathAndTheReason) {
   std::string cause;
   const std::string missing = (dir_.path() / "no-such-port").string();
-  EXPECT_EQ(ErrorOf([&] { port_.Open(missing); }, &cause), kFileNotFound);
+  EXPECT_EQ(ErrorOf([&] { port_.Open(missing); }, &cause), static_cast<int>(ErrorNumber::kFileNotFound));
   EXPECT_EQ(cause, missing + ": No such file or directory");
   EXPECT_FALSE(port_.IsOpen());
 
@@ -205,7 +205,7 @@ TEST_F(PtyLine, OpenFailuresNameThePathAndTheReason) {
   const auto plain = dir_.path() / "plain";
   std::FILE* f = std::fopen(plain.c_str(), "w");
   std::fclose(f);
-  EXPECT_EQ(ErrorOf([&] { port_.Open(plain.string()); }, &cause), kDeviceIoError);
+  EXPECT_EQ(ErrorOf([&] { port_.Open(plain.string()); }, &cause), static_cast<int>(ErrorNumber::kDeviceIoError));
   EXPECT_EQ(cause.rfind(plain.string() + ": ", 0), 0u) << cause;
   EXPECT_FALSE(port_.IsOpen());
 }
@@ -220,7 +220,7 @@ TEST_F(PtyLine, TheOpenLineIsHeldExclusively) {
   EXPECT_NE(exclusive, 0);
   if (geteuid() != 0) {
     TermiosSerialPort other;
-    EXPECT_EQ(ErrorOf([&] { other.Open(link_.string()); }), kDeviceUnavailable);
+    EXPECT_EQ(ErrorOf([&] { other.Open(link_.string()); }), static_cast<int>(ErrorNumber::kDeviceUnavailable));
   }
 }
 

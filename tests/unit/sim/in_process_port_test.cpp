@@ -2,7 +2,7 @@
 // their whole bound on the clock, and the injected faults.
 #include <gtest/gtest.h>
 
-#include "console/run_time_error.h"
+#include "base/run_time_error.h"
 #include "fake_clock.h"
 #include "in_process_port.h"
 
@@ -80,21 +80,21 @@ TEST(InProcessPort, FaultsRaiseTheirErrorNumbers) {
   FakeClock clock;
   InProcessPort port(clock);
   port.fail_open = true;
-  EXPECT_EQ(ErrorOf([&] { port.Open("sim-port"); }), kFileNotFound);
+  EXPECT_EQ(ErrorOf([&] { port.Open("sim-port"); }), static_cast<int>(ErrorNumber::kFileNotFound));
   EXPECT_FALSE(port.IsOpen());
 
   port.fail_open = false;
   port.Open("sim-port");
   port.Write("?\r");
   port.line_error_on_read = true;
-  EXPECT_EQ(ErrorOf([&] { port.Read(9); }), kDeviceIoError);
+  EXPECT_EQ(ErrorOf([&] { port.Read(9); }), static_cast<int>(ErrorNumber::kDeviceIoError));
   EXPECT_EQ(port.Read(9), "VER 1066\r");  // once only
 
   port.unplugged = true;
-  EXPECT_EQ(ErrorOf([&] { port.Write("?\r"); }), kDeviceIoError);
+  EXPECT_EQ(ErrorOf([&] { port.Write("?\r"); }), static_cast<int>(ErrorNumber::kDeviceIoError));
   EXPECT_EQ(port.BytesWaiting(), 0u);
-  EXPECT_EQ(ErrorOf([&] { port.Read(1); }), kDeviceIoError);
-  EXPECT_EQ(ErrorOf([&] { port.WaitForBytes(0, 10); }), kDeviceIoError);
+  EXPECT_EQ(ErrorOf([&] { port.Read(1); }), static_cast<int>(ErrorNumber::kDeviceIoError));
+  EXPECT_EQ(ErrorOf([&] { port.WaitForBytes(0, 10); }), static_cast<int>(ErrorNumber::kDeviceIoError));
   EXPECT_EQ(port.device().state().identifications, 1);  // it heard nothing
 }
 
@@ -109,7 +109,7 @@ TEST(InProcessPort, ReopeningClosesFirstAndCloseNeverThrows) {
   port.Close();
   EXPECT_EQ(port.closes, 2);
   EXPECT_FALSE(port.IsOpen());
-  EXPECT_EQ(ErrorOf([&] { port.Write("?\r"); }), kDeviceIoError);
+  EXPECT_EQ(ErrorOf([&] { port.Write("?\r"); }), static_cast<int>(ErrorNumber::kDeviceIoError));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "state/memory_bank.h"
-#include "state/settings_file.h"
+#include "state/settings_reader.h"
 #include "state/tables.h"
 
 namespace korvanta {

@@ -1,7 +1,7 @@
 // The VFO pair, the sideband sign and the fixed tables.
 #include <gtest/gtest.h>
 
-#include "console/run_time_error.h"
+#include "base/run_time_error.h"
 #include "state/receiver_settings.h"
 #include "state/tables.h"
 

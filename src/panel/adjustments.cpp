@@ -1,0 +1,108 @@
+#include "panel/adjustments.h"
+
+#include <array>
+#include <utility>
+
+#include "panel/panel.h"
+#include "panel/program.h"
+#include "link/commands.h"
+
+namespace korvanta {
+namespace {
+
+constexpr float kTopFrequency = 30.0f;
+constexpr float kBottomFrequency = 0.1f;
+
+// Right arrow: from 100 kHz down to 10 Hz, then back to 100 kHz. Exact
+// equality, so a step typed as, say, 12.5 kHz is left alone.
+constexpr std::array<std::pair<float, float>, 8> kStepCycle{{
+    {0.1f, 0.01f},
+    {0.01f, 0.005f},
+    {0.005f, 0.001f},
+    {0.001f, 0.0005f},
+    {0.0005f, 0.0001f},
+    {0.0001f, 0.00005f},
+    {0.00005f, 0.00001f},
+    {0.00001f, 0.1f},
+}};
+
+// Left arrow: the widest filter, then narrower ones, then the widest again.
+constexpr std::array<std::pair<float, float>, 9> kFilterCycle{{
+    {33.0f, 0.0f},
+    {0.0f, 5.0f},
+    {5.0f, 10.0f},
+    {10.0f, 14.0f},
+    {14.0f, 18.0f},
+    {18.0f, 23.0f},
+    {23.0f, 28.0f},
+    {28.0f, 32.0f},
+    {32.0f, 33.0f},
+}};
+
+template <std::size_t N>
+float NextInCycle(const std::array<std::pair<float, float>, N>& cycle, float now) {
+  for (const auto& [from, to] : cycle) {
+    if (now == from) return to;
+  }
+  return now;
+}
+
+}  // namespace
+
+void StepFrequency(Program& program, int direction) {
+  LiveSettings& live = program.live;
+  float frequency = static_cast<float>(static_cast<double>(live.frequency) +
+                                       direction * static_cast<double>(live.step));
+  // Past either end the frequency jumps to the other end, not by the overshoot.
+  if (frequency > kTopFrequency) frequency = kBottomFrequency;
+  if (frequency < kBottomFrequency) frequency = kTopFrequency;
+  live.frequency = frequency;
+  const TuningWords words = ComputeTuningWords(program.live, program.vfos);
+  SendTuning(program.link, words);
+  ShowFrequencyLine(program);
+}
+
+void NextStep(Program& program) {
+  program.live.step = NextInCycle(kStepCycle, program.live.step);
+  ShowStepLine(program);
+}
+
+void NextFilter(Program& program) {
+  program.live.filter = NextInCycle(kFilterCycle, program.live.filter);
+  // Sent even when unchanged; a new filter moves the tuning (AM centre).
+  SendFilter(program.link, program.live);
+  const TuningWords words = ComputeTuningWords(program.live, program.vfos);
+  SendTuning(program.link, words);
+  ShowBandwidthLine(program);
+}
+
+void StepVolume(Program& program, int direction) {
+  LiveSettings& live = program.live;
+  live.volume = static_cast<float>(static_cast<double>(live.volume) + direction);
+  if (live.volume == 64.0f) live.volume = 63.0f;
+  if (live.volume == -1.0f) live.volume = 0.0f;
+  SendVolume(program.link, program.live);
+  live.line_level = live.volume;
+  SendLineLevel(program.link, program.live);
+  ShowVolumeLine(program);
+}
+
+void ToggleMute(Program& program) {
+  LiveSettings& live = program.live;
+  float& muted = program.MutedVolumeOfActive();
+  if (muted != 0.0f) {
+    live.volume = muted;
+    muted = 0.0f;
+  } else if (live.volume > 0.0f) {
+    muted = live.volume;
+    live.volume = 0.0f;
+  } else {
+    live.volume = 40.0f;
+  }
+  SendVolume(program.link, program.live);
+  ShowVolumeLine(program);
+  live.line_level = live.volume;
+  SendLineLevel(program.link, program.live);
+}
+
+}  // namespace korvanta

@@ -1,0 +1,49 @@
+#include "panel/auto_tune.h"
+
+#include <string>
+
+#include "panel/adjustments.h"
+#include "panel/memory_commands.h"
+#include "panel/program.h"
+#include "screen/prompt_input.h"
+
+namespace korvanta {
+namespace {
+
+// Steps once a second until a key other than R or r is read. A key pressed
+// during the pause ends it and is read at the top of the next pass.
+void Sweep(Program& program, int direction) {
+  Console& console = program.console;
+  for (;;) {
+    const std::string key = console.ReadKeyNow();
+    if (key == "R" || key == "r") {
+      direction = -direction;
+    } else if (!key.empty()) {
+      return;
+    }
+    StepFrequency(program, direction);
+    console.Pause(1);
+  }
+}
+
+}  // namespace
+
+void AutoTune(Program& program) {
+  Console& console = program.console;
+  ClearPromptLine(program);
+  console.PlaceCursor(kPromptRow, kPromptColumn);
+  console.WriteText("Tune  U)p  D)own or M)emory: ", Ending::None);
+  const std::string choice =
+      UpperCasedKey(ReadChoiceKey(console, kPromptRow, kPromptColumn + 33));
+  if (choice != "U" && choice != "D" && choice != "M") return;
+  if (choice == "M") {
+    TuneToMemory(program);
+    return;
+  }
+  const int direction = choice == "D" ? -1 : +1;
+  console.PlaceCursor(kPromptRow, kPromptColumn);
+  console.WriteText("Press R to Reverse, Any Other Key To Stop Tuning.", Ending::LineEnd);
+  Sweep(program, direction);
+}
+
+}  // namespace korvanta

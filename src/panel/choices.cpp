@@ -1,0 +1,48 @@
+// A and M: the one-key choices of the AGC speed and the mode.
+#include <string>
+
+#include "panel/program.h"
+#include "screen/prompt_input.h"
+#include "panel/choices.h"
+#include "state/tables.h"
+
+namespace korvanta {
+namespace {
+
+// The letter of a choice key, or 0 for a key that is not one letter.
+char ChoiceLetter(const std::string& key) {
+  const std::string upper = UpperCasedKey(key);
+  return upper.size() == 1 ? upper[0] : '\0';
+}
+
+}  // namespace
+
+void ChooseAgc(Program& program) {
+  Console& console = program.console;
+  ClearPromptLine(program);
+  console.PlaceCursor(kPromptRow, kPromptColumn);
+  console.WriteText("AGC  S)low  M)edium  or F)ast: ", Ending::None);
+  const char letter = ChoiceLetter(ReadChoiceKey(console, kPromptRow, kPromptColumn + 33));
+  const AgcRow* agc = letter == '\0' ? nullptr : FindAgcByKey(letter);
+  if (agc == nullptr) return;
+  program.live.agc_name = std::string(agc->name);
+  program.live.agc_code = static_cast<float>(agc->code);
+}
+
+void ChooseMode(Program& program) {
+  Console& console = program.console;
+  LiveSettings& live = program.live;
+  ClearPromptLine(program);
+  console.PlaceCursor(kPromptRow, kPromptColumn);
+  console.WriteText("A)M  U)SB  L)SB  C)W  Currently in " + live.mode_name, Ending::LineEnd);
+  const char letter = ChoiceLetter(ReadChoiceKey(console));
+  const ModeRow* mode = letter == '\0' ? nullptr : FindModeByKey(letter);
+  if (mode == nullptr) return;
+  live.mode_name = std::string(mode->name);
+  live.mode_code = static_cast<float>(mode->code);
+  live.bfo_offset = mode->bfo_offset;
+  live.sideband_sign = mode->sideband_sign;
+  live.mode_offset = mode->mode_offset;
+}
+
+}  // namespace korvanta

@@ -1,0 +1,146 @@
+#include "panel/command_loop.h"
+
+#include <optional>
+
+#include "link/calibrate_delay.h"
+#include "link/commands.h"
+#include "panel/identify_receiver.h"
+#include "panel/key_table.h"
+#include "panel/panel.h"
+#include "panel/program.h"
+#include "panel/settings_file_commands.h"
+#include "panel/signal_lines.h"
+#include "state/receiver_settings.h"
+
+namespace korvanta {
+namespace {
+
+constexpr int kErrorExitStatus = 1;
+constexpr int kBreakExitStatus = 130;
+
+void StartUp(Program& p) {
+  // The general error handler is in force: the fallback is not armed yet.
+  CalibrateDelay(p.link, p.console.clock());
+  p.memories.count = 1;
+  p.redraw_flag = 'N';
+  p.live.tag = " ";
+  p.vfos.active = 'A';
+  p.link.set_receiver_id("");
+  ReadSettingsFile(p);
+  p.link.Open();
+  IdentifyReceiver(p);
+}
+
+// The receiver is taken as absent; the loop goes on from the top of a pass.
+void LinkFallback(Program& p) {
+  p.link.set_receiver_id("");
+  p.link.DisarmFallback();
+}
+
+// Closes files and the channel, clears the screen.
+ProgramEnd EndProgram(Program& p, int status = 0, std::string error_line = {}) {
+  p.link.Close();
+  p.console.ClearScreen();
+  p.console.Show();
+  return ProgramEnd{status, std::move(error_line)};
+}
+
+// Writes the number, draws the panel, ends the program.
+ProgramEnd GeneralErrorHandler(Program& p, const RunTimeError& error) {
+  Console& c = p.console;
+  const std::string line = "korvanta: error " + std::to_string(error.number()) + " (" +
+                           ErrorName(error.kind()) + "): " + error.what();
+  try {
+    c.WriteNumber(static_cast<float>(error.number()), Ending::LineEnd);
+    DrawPanel(p);
+  } catch (const RunTimeError&) {
+    // The panel itself may be what failed (a damaged setting); end anyway.
+  }
+  return EndProgram(p, kErrorExitStatus, line);
+}
+
+// The error mode in force decides: the fallback once (the run goes on), then
+// the end.
+std::optional<ProgramEnd> HandleRunTimeError(Program& p, const RunTimeError& error) {
+  if (!p.link.fallback_armed()) return GeneralErrorHandler(p, error);
+  LinkFallback(p);
+  return std::nullopt;
+}
+
+std::string WaitForCommandKey(Program& p) {
+  Console& c = p.console;
+  for (;;) {
+    PollSignalStrength(p);
+    std::string key = c.ReadKeyNow();
+    if (!key.empty()) return key;
+    // Without a receiver the poll returns at once: block until a key comes.
+    if (!p.link.ReceiverKnown()) c.WaitForKey(-1);
+  }
+}
+
+void UnassignedKey(Program& p) {
+  if (!p.link.ReceiverKnown()) IdentifyReceiver(p);
+  ClearPromptLine(p);
+  p.console.PlaceCursor(kPromptRow, kPromptColumn);
+  p.console.WriteText(" That isn't one of the choices.", Ending::LineEnd);
+  p.console.Pause(1);
+}
+
+LoopStep Dispatch(Program& p, const std::string& key) {
+  const KeyCommand* command = FindCommand(key);
+  if (command == nullptr) {
+    UnassignedKey(p);
+    return LoopStep::kFullRedraw;
+  }
+  const LoopStep step = command->run(p);
+  if (step == LoopStep::kKeepScreen) p.redraw_flag = 'Y';
+  return step;
+}
+
+}  // namespace
+
+LoopStep CommandLoopPass(Program& p) {
+  Console& c = p.console;
+  if (p.redraw_flag == 'N') {
+    c.ClearScreen();
+    if (p.link.ReceiverKnown()) {
+      const TuningWords words = ComputeTuningWords(p.live, p.vfos);
+      SendAllSettings(p.link, p.live, words);
+    }
+    DrawPanel(p);
+  } else {
+    p.redraw_flag = 'N';
+  }
+  StoreIntoActiveVfo(p.live, p.vfos);
+  c.PlaceCursor(kPromptRow, kPromptColumn);
+  const std::string key = WaitForCommandKey(p);
+  const LoopStep step = Dispatch(p, key);
+  if (step != LoopStep::kQuit) c.FlushKeyboard();
+  return step;
+}
+
+ProgramEnd RunProgram(Program& p) {
+  try {
+    try {
+      StartUp(p);
+    } catch (const RunTimeError& error) {
+      if (std::optional<ProgramEnd> end = HandleRunTimeError(p, error)) return *end;
+    }
+    for (;;) {
+      try {
+        if (CommandLoopPass(p) == LoopStep::kQuit) return EndProgram(p);
+      } catch (const RunTimeError& error) {
+        if (std::optional<ProgramEnd> end = HandleRunTimeError(p, error)) return *end;
+      }
+    }
+  } catch (const BreakRequested&) {
+    // "*Break*" is on the screen; the program ends at once, nothing saved.
+    p.console.Show();
+    p.link.Close();
+    return ProgramEnd{kBreakExitStatus, {}};
+  } catch (const TerminalGone& gone) {
+    return ProgramEnd{gone.status(), gone.what()};
+  }
+}
+
+}  // namespace korvanta

@@ -1,0 +1,13 @@
+#include "panel/program.h"
+
+#include <string>
+
+namespace korvanta {
+
+void ClearPromptLine(Program& program) {
+  Console& console = program.console;
+  console.PlaceCursor(kPromptRow, kPromptColumn);
+  console.WriteText(std::string(75, ' '), Ending::LineEnd);
+}
+
+}  // namespace korvanta

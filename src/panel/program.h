@@ -1,0 +1,45 @@
+#pragma once
+// All state of one run, handed by reference to every command.
+#include <array>
+#include <string>
+
+#include "screen/console.h"
+#include "seams/file_system.h"
+#include "link/radio_link.h"
+#include "state/memory_bank.h"
+#include "state/receiver_settings.h"
+
+namespace korvanta {
+
+// The screen anchors.
+inline constexpr int kPromptRow = 7;
+inline constexpr int kPromptColumn = 2;
+inline constexpr int kPanelRow = 9;
+inline constexpr int kPanelColumn = 2;
+
+struct Program {
+  Program(Console& console_in, SerialPort& port, FileSystem& files_in, std::string port_path,
+          std::string settings_dir_in = ".", LinkTimings timings = {})
+      : console(console_in),
+        files(files_in),
+        link(port, console_in.clock(), std::move(port_path), timings),
+        settings_dir(std::move(settings_dir_in)) {}
+
+  Console& console;
+  FileSystem& files;
+  RadioLink link;
+  LiveSettings live;
+  VfoBank vfos;
+  MemoryBank memories;
+  char redraw_flag = 'N';               // 'N': full redraw next pass
+  std::array<float, 2> muted_volume{};  // per VFO, index 0 for A
+  std::string settings_dir;             // where the settings file lives
+  bool settings_file_open = false;      // held open from the read to the save
+
+  float& MutedVolumeOfActive() { return muted_volume[vfos.active == 'A' ? 0 : 1]; }
+};
+
+// Places the cursor at the prompt row and blanks 75 columns with a line end.
+void ClearPromptLine(Program& program);
+
+}  // namespace korvanta

@@ -1,0 +1,68 @@
+#pragma once
+// The console operations every screen and prompt goes through: cursor
+// placement, writes with their endings, prompted line input, key reads,
+// timed pauses, the keyboard flush and the time of day.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "screen/screen.h"
+#include "seams/clock.h"
+#include "seams/terminal.h"
+
+namespace korvanta {
+
+enum class Ending { None, LineEnd, NextZone };
+
+class Console {
+ public:
+  Console(Terminal& terminal, Clock& clock) : terminal_(terminal), clock_(clock) {}
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  Terminal& terminal() { return terminal_; }
+  Clock& clock() { return clock_; }
+
+  // Row 1-25, column 1-80 after WholeNumber; otherwise error 5.
+  void PlaceCursor(double row, double column);
+  void ClearScreen();
+  // The fit rule, the characters, the ending.
+  void WriteText(std::string_view text, Ending ending);
+  // The fit rule, NumberText and one trailing blank, the ending.
+  void WriteNumber(float value, Ending ending);
+  // No fit rule: the picture text, the ending.
+  void WritePicture(std::string_view picture, double value, Ending ending);
+  void MoveToColumn(int column);
+
+  // The prompt, "? ", then the line editor; returns the answer text. Ctrl+C
+  // writes "*Break*" and throws BreakRequested.
+  std::string PromptedAnswer(std::string_view prompt);
+  // The oldest waiting key text, or empty. Never waits.
+  std::string ReadKeyNow();
+  // Blocks until a key is waiting or `timeout_ms` passes (negative: no limit);
+  // the key stays waiting. Used between rounds of key waits so that they block
+  // in the operating system instead of spinning.
+  bool WaitForKey(std::int64_t timeout_ms);
+  // WaitForKey without a limit, then ReadKeyNow.
+  std::string ReadKeyWaiting();
+  // Waits round(seconds x 18.2) ticks of 1/18.2 s, or until a new key arrives
+  // (which stays waiting). Keys already waiting do not end it.
+  void Pause(int seconds);
+  void FlushKeyboard();
+  // hh:mm:ss, rounded on the hundredths.
+  std::string TimeOfDayText() const;
+
+  // Paints the model on the terminal.
+  void Show();
+
+ private:
+  void FitRule(std::size_t length);
+  void PutText(std::string_view text);
+  void ApplyEnding(Ending ending);
+
+  Terminal& terminal_;
+  Clock& clock_;
+  Screen screen_;
+};
+
+}  // namespace korvanta

@@ -1,0 +1,143 @@
+// The folders are layers: each may include only the folders below it, and
+// only the platform layer, the simulator and the programs see system headers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace korvanta {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::map<std::string, std::set<std::string>> kMayInclude = {
+    {"base", {"base"}},
+    {"seams", {"base", "seams"}},
+    {"screen", {"base", "seams", "screen"}},
+    {"state", {"base", "state"}},
+    {"link", {"base", "seams", "state", "link"}},
+    {"input", {"base", "input"}},
+    {"panel", {"base", "seams", "screen", "state", "link", "input", "panel"}},
+    {"platform", {"base", "seams", "screen", "state", "link", "input", "panel", "platform"}},
+    {"sim", {"base", "seams", "state", "sim"}},
+};
+
+// Folders whose code may use the operating system's own headers.
+const std::set<std::string> kSystemAllowed = {"platform", "sim", "programs"};
+
+const std::regex kQuoted(R"re(^\s*#\s*include\s*"([^"]+)")re");
+const std::regex kAngled(R"re(^\s*#\s*include\s*<([^>]+)>)re");
+const std::regex kSystemHeader(
+    R"re(^(unistd|fcntl|termios|poll|pty|signal|curses|ncurses|ncursesw/.*|netdb|dirent|pthread)\.h$|^(sys|netinet|arpa)/.*)re");
+
+struct Include {
+  std::string file;
+  int line;
+  std::string target;
+  bool quoted;
+};
+
+std::vector<Include> IncludesOf(const fs::path& file) {
+  std::vector<Include> found;
+  std::ifstream in(file);
+  std::string text;
+  for (int line = 1; std::getline(in, text); ++line) {
+    std::smatch m;
+    if (std::regex_search(text, m, kQuoted)) {
+      found.push_back({file.string(), line, m[1], true});
+    } else if (std::regex_search(text, m, kAngled)) {
+      found.push_back({file.string(), line, m[1], false});
+    }
+  }
+  return found;
+}
+
+// The layer of a source file: its folder under src/, "sim", or "programs" for
+// the files at the top of src/ (main and demo).
+std::string LayerOf(const fs::path& file, const fs::path& top) {
+  const fs::path relative = fs::relative(file, top);
+  const std::string first = relative.begin()->string();
+  if (first == "sim") return "sim";
+  if (std::distance(relative.begin(), relative.end()) == 2) return "programs";
+  return std::next(relative.begin())->string();
+}
+
+std::vector<fs::path> Sources(const fs::path& top) {
+  std::vector<fs::path> files;
+  for (const char* dir : {"src", "sim"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(top / dir)) {
+      const std::string ext = entry.path().extension().string();
+      if (ext == ".cpp" || ext == ".h") files.push_back(entry.path());
+    }
+  }
+  return files;
+}
+
+TEST(Layering, EveryIncludePointsDownAndSystemHeadersStayInThePlatform) {
+  const fs::path top = KORVANTA_SOURCE_DIR;
+  std::vector<std::string> faults;
+  int checked = 0;
+  for (const fs::path& file : Sources(top)) {
+    const std::string layer = LayerOf(file, top);
+    for (const Include& inc : IncludesOf(file)) {
+      ++checked;
+      const std::string where = inc.file + ":" + std::to_string(inc.line) + ": " + inc.target;
+      if (!inc.quoted) {
+        if (std::regex_search(inc.target, kSystemHeader) && !kSystemAllowed.count(layer)) {
+          faults.push_back(where + " (system header in " + layer + ")");
+        }
+        continue;
+      }
+      if (layer == "programs") continue;
+      const std::size_t slash = inc.target.find('/');
+      if (slash == std::string::npos) {
+        // A header beside the file; only the simulator has those.
+        if (layer != "sim") faults.push_back(where + " (no layer named)");
+        continue;
+      }
+      const std::string to = inc.target.substr(0, slash);
+      const auto rule = kMayInclude.find(layer);
+      if (rule == kMayInclude.end() || !rule->second.count(to)) {
+        faults.push_back(where + " (" + layer + " may not include " + to + ")");
+      }
+    }
+  }
+  EXPECT_GT(checked, 100);  // the tree was found and read
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
+TEST(Layering, TheRulesAreAcyclic) {
+  // A layer that two layers may include of each other would let a cycle in.
+  for (const auto& [layer, allowed] : kMayInclude) {
+    for (const std::string& to : allowed) {
+      if (to == layer) continue;
+      const auto back = kMayInclude.find(to);
+      ASSERT_NE(back, kMayInclude.end()) << to;
+      EXPECT_FALSE(back->second.count(layer)) << layer << " <-> " << to;
+    }
+  }
+}
+
+TEST(Layering, EachHeaderHasItsOwnSourceOrIsHeaderOnly) {
+  // A header's declarations live in the .cpp of the same name; interfaces
+  // and constant tables are headers alone.
+  const fs::path top = KORVANTA_SOURCE_DIR;
+  for (const fs::path& file : Sources(top)) {
+    if (file.extension() != ".cpp") continue;
+    const fs::path header = fs::path(file).replace_extension(".h");
+    if (fs::exists(header)) continue;
+    // Only the programs' entries stand alone.
+    if (LayerOf(file, top) == "programs" || file.filename() == "sim_main.cpp") continue;
+    // The simulator's two remaining halves of a class, being split.
+    if (file.filename() == "pty_server_loop.cpp" || file.filename() == "signal_strength.cpp") continue;
+    ADD_FAILURE() << file.string() << " has no header of its own name";
+  }
+}
+
+}  // namespace
+}  // namespace korvanta
