@@ -1,6 +1,9 @@
 // korvanta-demo: the panel against the simulated receiver, which runs in a
 // thread of this process on a pseudo-terminal. The panel code is the very
-// same as the real program's; only the port path differs.
+// same as the real program's; only the port path differs, and where the
+// settings file lives: without --dir, in the demo's private directory, so
+// that a demo started anywhere never reads or replaces a real KORVAHST.DAT
+// there, and every demo starts from the same defaults.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -9,9 +12,11 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
+#include "platform/command_line.h"
 #include "platform/run_panel.h"
 #include "pty_server.h"
 
@@ -64,24 +69,31 @@ class PrivateDir {
   fs::path path_;
 };
 
-int Run() {
-  PrivateDir dir;
+int Run(const korvanta::CommandLine& line) {
+  PrivateDir dir;  // 0700, from mkdtemp
   korvanta::sim::PtyServerOptions options;
   options.link_path = (dir.path() / "korvanta-serial").string();
   options.banner = true;  // as a receiver just switched on
   korvanta::sim::PtyServer receiver(options);
   receiver.Start();
 
-  const int status = korvanta::RunPanelOnTerminal(options.link_path);
+  korvanta::PanelOptions panel = line.options;
+  panel.port_path = options.link_path;
+  if (!line.dir_given) panel.settings_dir = dir.path().string();
+  const int status = korvanta::RunPanelOnTerminal(panel);
   receiver.Stop();
   return status;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  constexpr auto kProgram = korvanta::CommandLineProgram::kDemo;
+  const korvanta::CommandLine line = korvanta::ParseCommandLine(kProgram, argc, argv, nullptr, "");
+  const std::optional<int> answered = korvanta::AnswerWithoutRunning(line, kProgram, "", KORVANTA_VERSION);
+  if (answered) return *answered;
   try {
-    return Run();
+    return Run(line);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "korvanta-demo: %s\n", failure.what());
     return 1;

@@ -18,6 +18,7 @@
 
 #include "base/run_time_error.h"
 #include "input/cp437.h"
+#include "platform/terminal_capabilities.h"
 #include "platform/terminal_signals.h"
 
 #define NCURSES_WIDECHAR 1
@@ -31,6 +32,10 @@ namespace {
 // with a beep, as the PC's own buffer does when full.
 constexpr std::size_t kMaxTypeAhead = 1024;
 constexpr int kReadsPerDrain = 64;
+// Nothing the panel draws lands on row 25 of the model (no screen places the
+// cursor there, and a line end scrolls rows 1-24 only), so 24 rows are enough;
+// row 25 is shown when the terminal has it.
+constexpr int kMinRows = Screen::kRows - 1;
 
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -69,6 +74,7 @@ NcursesTerminal::NcursesTerminal() {
   // The cells are shown as Unicode glyphs and typed characters read as UTF-8,
   // whatever locale the environment names.
   if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "");
+  RequireAddressableTerminal(STDOUT_FILENO);
   term_ = newterm(nullptr, stdout, stdin);
   if (term_ == nullptr) throw std::runtime_error("this terminal type is not known (TERM)");
   // raw, not cbreak: Ctrl+C, Ctrl+S and Ctrl+Q are keys, not signals.
@@ -230,13 +236,14 @@ void NcursesTerminal::ApplyResize() {
 }
 
 void NcursesTerminal::Paint() {
-  too_small_ = LINES < Screen::kRows || COLS < Screen::kColumns;
+  too_small_ = LINES < kMinRows || COLS < Screen::kColumns;
   if (too_small_) {
     PaintTooSmall();
     return;
   }
   if (!painted_valid_) erase();
-  for (int r = 0; r < Screen::kRows; ++r) {
+  const int rows = std::min(LINES, Screen::kRows);
+  for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < Screen::kColumns; ++c) {
       const unsigned char code = model_.At(r + 1, c + 1);
       if (painted_valid_ && painted_[r][c] == code) continue;
@@ -250,7 +257,7 @@ void NcursesTerminal::Paint() {
   painted_valid_ = true;
   // Column 81 is the cursor waiting at the end of the row: show it on column 80.
   const int column = std::min(model_.Column(), Screen::kColumns);
-  move(model_.Row() - 1, column - 1);
+  move(std::min(model_.Row(), rows) - 1, column - 1);
   curs_set(CursorVisibility(model_.Shape()));
   refresh();
 }
@@ -258,7 +265,9 @@ void NcursesTerminal::Paint() {
 void NcursesTerminal::PaintTooSmall() {
   painted_valid_ = false;
   erase();
-  const std::string message = "KORVANTA needs a terminal of at least 80x25; this one is " +
+  const std::string message = "KORVANTA needs a terminal of at least " +
+                              std::to_string(Screen::kColumns) + "x" + std::to_string(kMinRows) +
+                              "; this one is " +
                               std::to_string(COLS) + "x" + std::to_string(LINES) + ".";
   mvaddstr(0, 0, message.c_str());  // wraps on a narrow terminal
   curs_set(0);

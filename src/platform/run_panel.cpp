@@ -1,24 +1,42 @@
 #include "platform/run_panel.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
 
 #include "panel/command_loop.h"
-#include "screen/console.h"
 #include "panel/program.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/posix_file_system.h"
 #include "platform/system_clock.h"
+#include "platform/terminal_signals.h"
 #include "platform/termios_serial_port.h"
+#include "platform/tracing_serial_port.h"
+#include "screen/console.h"
 
 namespace korvanta {
 
-int RunPanelOnTerminal(const std::string& port_path) {
+int RunPanelOnTerminal(const PanelOptions& options) {
+  IgnoreBrokenPipe();
+  std::error_code error;
+  if (!std::filesystem::is_directory(options.settings_dir, error)) {
+    throw std::runtime_error(options.settings_dir + ": " +
+                             (error ? error.message() : std::string("not a directory")));
+  }
+  std::unique_ptr<TraceFile> trace;
+  if (!options.trace_path.empty()) trace = std::make_unique<TraceFile>(options.trace_path);
+
   NcursesTerminal terminal;
   SystemClock clock;
-  TermiosSerialPort port;
+  TermiosSerialPort device;
+  std::unique_ptr<TracingSerialPort> traced;
+  if (trace) traced = std::make_unique<TracingSerialPort>(device, *trace);
+  SerialPort& port = traced ? static_cast<SerialPort&>(*traced) : device;
   Console console(terminal, clock);
   PosixFileSystem files;
-  Program program(console, port, files, port_path);
+  // options.listen is for the network control port, which is not wired yet.
+  Program program(console, port, files, options.port_path, options.settings_dir);
   const ProgramEnd end = RunProgram(program);
   terminal.Close();
   if (!end.error_line.empty()) std::fprintf(stderr, "%s\n", end.error_line.c_str());

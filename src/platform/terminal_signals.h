@@ -1,8 +1,8 @@
 #pragma once
-// The signals the real terminal must answer. SIGTERM, SIGHUP, SIGINT and
-// SIGQUIT end the program with status 128 + the signal after an emergency
-// restore of the terminal; SIGWINCH is passed on through a pipe so that the
-// key wait can poll for it.
+// The signals the real terminal must answer. Every signal that would end the
+// program restores the terminal first (emergency_restore.h tells how each
+// ends); SIGWINCH is passed on through a pipe so that the key wait can poll
+// for it.
 #include <string>
 #include <termios.h>
 
@@ -22,5 +22,9 @@ class TerminalSignals {
   // Empties the pipe; true when a resize had been signalled.
   bool TakeResize();
 };
+
+// A write to a closed pipe or socket then fails with EPIPE instead of ending
+// the process.
+void IgnoreBrokenPipe();
 
 }  // namespace korvanta

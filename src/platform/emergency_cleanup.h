@@ -1,0 +1,29 @@
+#pragma once
+// Work that must still be done when a signal ends the program past every
+// destructor, such as removing the serial port's lock file. The signal
+// handlers of TerminalSignals run these after the terminal is restored and
+// before the process ends, in the order registered.
+//
+// A cleanup runs inside a signal handler: it may only make async-signal-safe
+// calls (unlink, close, write, tcsetattr, ...) and touch data that stays
+// valid while it is registered. Register it once the thing to clean up
+// exists, unregister it when the thing is gone the normal way.
+#include <cstddef>
+
+namespace korvanta {
+
+using EmergencyCleanup = void (*)(void* context);
+
+inline constexpr std::size_t kMaxEmergencyCleanups = 8;
+
+// False when all kMaxEmergencyCleanups slots are taken. Safe to call while
+// the handlers are installed: a handler sees a slot filled or empty, never
+// half filled.
+bool RegisterEmergencyCleanup(EmergencyCleanup cleanup, void* context);
+// Frees the slot of this cleanup and context; nothing when there is none.
+void UnregisterEmergencyCleanup(EmergencyCleanup cleanup, void* context);
+// Runs every registered cleanup. Async-signal-safe; the signal handlers call
+// it, and a test may.
+void RunEmergencyCleanups();
+
+}  // namespace korvanta

@@ -1,0 +1,25 @@
+#pragma once
+// What one run of the panel is told from outside: the command line and the
+// environment, read once before anything is opened.
+#include <optional>
+#include <string>
+
+namespace korvanta {
+
+// Where the network control port listens: a numeric IPv4 or IPv6 address
+// (IPv6 without its brackets) and a port number.
+struct ListenAddress {
+  std::string address = "127.0.0.1";
+  int port = 0;  // 1-65535
+  friend bool operator==(const ListenAddress&, const ListenAddress&) = default;
+};
+
+struct PanelOptions {
+  std::string port_path;           // the receiver's serial device
+  std::string settings_dir = ".";  // holds KORVAHST.DAT and KORVABAK.DAT
+  std::string trace_path;          // every byte on the line, time-stamped; empty: none
+  std::optional<ListenAddress> listen;
+  friend bool operator==(const PanelOptions&, const PanelOptions&) = default;
+};
+
+}  // namespace korvanta
