@@ -6,30 +6,32 @@
 
 namespace korvanta {
 
+// Lines of at most 79 columns, so that none wraps on an 80-column terminal.
 std::string UsageText(CommandLineProgram program, std::string_view default_port) {
+  const std::string listen =
+      "      --listen [ADDRESS:]PORT\n"
+      "                        the network control port; ADDRESS is numeric, IPv6 in\n"
+      "                        brackets (default 127.0.0.1)\n"
+      "  -h, --help            this text\n"
+      "  -V, --version         the version\n";
   if (program == CommandLineProgram::kDemo) {
     return "usage: korvanta-demo [-d DIRECTORY] [--listen [ADDRESS:]PORT]\n"
            "       korvanta-demo -h | -V\n"
            "The panel against a simulated receiver.\n"
-           "  -d, --dir DIRECTORY      keep KORVAHST.DAT and KORVABAK.DAT there (default: a\n"
-           "                           private directory removed at the end: every demo\n"
-           "                           starts afresh and leaves no files behind)\n"
-           "      --listen [ADDRESS:]PORT  the network control port (ADDRESS is numeric,\n"
-           "                           IPv6 in brackets; default 127.0.0.1)\n"
-           "  -h, --help               this text\n"
-           "  -V, --version            the version\n";
+           "  -d, --dir DIRECTORY   keep KORVAHST.DAT and KORVABAK.DAT there (default: a\n"
+           "                        private directory removed at the end, so that every\n"
+           "                        demo starts afresh and leaves no files behind)\n" +
+           listen;
   }
-  return "usage: korvanta [-p DEVICE] [-d DIRECTORY] [--trace FILE] [--listen [ADDRESS:]PORT]\n"
+  return "usage: korvanta [-p DEVICE] [-d DIRECTORY] [--trace FILE]\n"
+         "                [--listen [ADDRESS:]PORT]\n"
          "       korvanta -h | -V\n"
-         "  -p, --port DEVICE        the receiver's serial port (default: $KORVANTA_PORT,\n"
-         "                           else " + std::string(default_port) + ")\n"
-         "  -d, --dir DIRECTORY      where KORVAHST.DAT and KORVABAK.DAT live (default: .)\n"
-         "      --trace FILE         write every byte to and from the receiver to FILE,\n"
-         "                           with monotonic time stamps\n"
-         "      --listen [ADDRESS:]PORT  the network control port (ADDRESS is numeric,\n"
-         "                           IPv6 in brackets; default 127.0.0.1)\n"
-         "  -h, --help               this text\n"
-         "  -V, --version            the version\n";
+         "  -p, --port DEVICE     the receiver's serial port (default: $KORVANTA_PORT,\n"
+         "                        else " + std::string(default_port) + ")\n"
+         "  -d, --dir DIRECTORY   where KORVAHST.DAT and KORVABAK.DAT live (default: .)\n"
+         "      --trace FILE      write every byte to and from the receiver to FILE,\n"
+         "                        with monotonic time stamps\n" +
+         listen;
 }
 
 std::string VersionText(CommandLineProgram program, std::string_view version) {

@@ -55,7 +55,9 @@ TmuxSession::TmuxSession(const std::string& command, const std::filesystem::path
                          int rows, const std::string& term)
     : socket_(UniqueSocket()), name_("panel"), cols_(cols), rows_(rows) {
   const std::string status = StatusFile(socket_).string();
-  const std::string pane_command = "env TERM=" + ShellQuote(term) + " sh -c " +
+  // KORVANTA_PORT of the shell that runs the tests must not steer a panel
+  // under test onto a real port: a test that wants it sets it itself.
+  const std::string pane_command = "env -u KORVANTA_PORT TERM=" + ShellQuote(term) + " sh -c " +
                                    ShellQuote(command) + "; echo $? > " + ShellQuote(status);
   // The pane is kept after the command ends; the option is set in the same
   // tmux run, before the command starts.

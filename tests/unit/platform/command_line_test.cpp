@@ -150,8 +150,8 @@ TEST(CommandLine, OnlyAGivenDirCountsAsGiven) {
 
 TEST(CommandLine, UsageAndVersionTexts) {
   const std::string usage = UsageText(CommandLineProgram::kPanel, "/dev/ttyS9");
-  EXPECT_EQ(usage.rfind("usage: korvanta [-p DEVICE] [-d DIRECTORY] [--trace FILE] "
-                        "[--listen [ADDRESS:]PORT]\n", 0), 0u) << usage;
+  EXPECT_EQ(usage.rfind("usage: korvanta [-p DEVICE] [-d DIRECTORY] [--trace FILE]\n"
+                        "                [--listen [ADDRESS:]PORT]\n", 0), 0u) << usage;
   EXPECT_NE(usage.find("else /dev/ttyS9)"), std::string::npos) << usage;
   for (const std::string line_text : {"--port", "--dir", "--trace", "--listen", "--help", "--version"}) {
     EXPECT_NE(usage.find(line_text), std::string::npos) << line_text;
@@ -159,6 +159,13 @@ TEST(CommandLine, UsageAndVersionTexts) {
   const std::string demo = UsageText(CommandLineProgram::kDemo, "");
   EXPECT_EQ(demo.rfind("usage: korvanta-demo [-d DIRECTORY] [--listen [ADDRESS:]PORT]\n", 0), 0u);
   EXPECT_EQ(demo.find("--port"), std::string::npos);
+  // Nothing wraps on an 80-column terminal.
+  for (const std::string& text : {usage, demo}) {
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+      EXPECT_LT(end - start, 80u) << text.substr(start, end - start);
+    }
+  }
   EXPECT_EQ(VersionText(CommandLineProgram::kPanel, "1.11"), "korvanta 1.11\n");
   EXPECT_EQ(VersionText(CommandLineProgram::kDemo, "1.11"), "korvanta-demo 1.11\n");
 }
