@@ -2,6 +2,7 @@
 // types, with a silent serial line (no receiver) or none at all.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <memory>
 #include <regex>
@@ -39,11 +40,13 @@ class PanelTerminal : public ::testing::Test {
  protected:
   void SetUp() override { dir_.Write("KORVAHST.DAT", kDefaultSettings); }
 
+  // `after` runs in the pane's shell once the panel has ended.
   std::unique_ptr<TmuxSession> Start(const std::string& term = "tmux-256color", int cols = 80,
-                                     int rows = 25, bool with_line = true) {
+                                     int rows = 25, bool with_line = true,
+                                     const std::string& after = "") {
     if (with_line) line_ = std::make_unique<SilentLine>(dir_.path());
     const std::string command =
-        ShellQuote(std::string(KORVANTA_BIN_DIR) + "/korvanta-e2e") + " 2>stderr.txt";
+        ShellQuote(std::string(KORVANTA_BIN_DIR) + "/korvanta-e2e") + " 2>stderr.txt" + after;
     return std::make_unique<TmuxSession>(command, dir_.path(), cols, rows, term);
   }
 
@@ -158,14 +161,54 @@ TEST_F(PanelTerminal, QuitEndsWithStatusZeroAndTheTerminalRestored) {
 TEST_F(PanelTerminal, TooSmallTerminalGetsAMessageUntilItIsBigEnough) {
   auto pane = Start("tmux-256color", 70, 20);
   EXPECT_TRUE(pane->WaitForRow(
-      1, "KORVANTA needs a terminal of at least 80x25; this one is 70x20.", kStartMs))
+      1, "KORVANTA needs a terminal of at least 80x24; this one is 70x20.", kStartMs))
       << Dump(*pane);
-  pane->Resize(80, 25);
+  pane->Resize(80, 23);
+  EXPECT_TRUE(pane->WaitForRow(
+      1, "KORVANTA needs a terminal of at least 80x24; this one is 80x23.", kStartMs))
+      << Dump(*pane);
+  pane->Resize(80, 24);
   WaitForPanel(*pane);
   EXPECT_EQ(pane->Row(12), Padded(kVolume48));
   // Keys kept working meanwhile, and still do.
   pane->SendKey("Home");
   EXPECT_TRUE(pane->WaitForRow(12, kVolume49)) << Dump(*pane);
+}
+
+TEST_F(PanelTerminal, EightyByTwentyFourShowsThePanelAndItsScreens) {
+  auto pane = Start("tmux-256color", 80, 24);
+  WaitForPanel(*pane);
+  EXPECT_EQ(pane->Capture().size(), 24u);
+  EXPECT_EQ(pane->Row(18), Padded(" =     Copy VFO  A-->B" + Blanks(4) + "T)une  L)inelevel  Q)uit"));
+  for (int row = 19; row <= 24; ++row) EXPECT_EQ(pane->Row(row), Blanks(80)) << row;
+  // The filter screen asks on row 20, the lowest row a screen writes to by
+  // placing the cursor.
+  pane->SendKey("b");
+  EXPECT_TRUE(pane->WaitForRow(20, " Enter Filter Number (0-33) ? ")) << Dump(*pane);
+  // Its last row of filters, 11, 22 and 33, on row 18.
+  EXPECT_TRUE(std::regex_search(pane->Row(18), std::regex("^  11 .* 22 .* 33 "))) << Dump(*pane);
+  pane->SendKey("Enter");
+  EXPECT_TRUE(pane->WaitForRow(12, kVolume48)) << Dump(*pane);
+  pane->SendKey("q");
+  ASSERT_TRUE(pane->WaitForExit(kMessageMs)) << Dump(*pane);
+  EXPECT_EQ(pane->ExitStatus(), 0);
+}
+
+TEST_F(PanelTerminal, TerminalsThatCannotBeDrawnOnAreRefused) {
+  struct Case {
+    std::string term, error_part;
+  };
+  for (const Case& c : {Case{"dumb", "TERM=dumb"}, Case{"korvanta-no-such-terminal", "not known"}}) {
+    SCOPED_TRACE(c.term);
+    auto pane = Start(c.term);
+    ASSERT_TRUE(pane->WaitForExit(kStartMs)) << Dump(*pane);
+    EXPECT_EQ(pane->ExitStatus(), 1);
+    const std::string error = dir_.Read("stderr.txt");
+    EXPECT_EQ(error.find('\n'), error.size() - 1) << error;  // one line
+    EXPECT_EQ(error.rfind("korvanta: ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.error_part), std::string::npos) << error;
+    line_.reset();
+  }
 }
 
 TEST_F(PanelTerminal, HomeEndAndF1WorkUnderOtherTerminalTypes) {
@@ -210,6 +253,48 @@ TEST_F(PanelTerminal, TerminationSignalsRestoreTheTerminalAndReportTheSignal) {
     line_.reset();
   }
 }
+
+struct SignalCase {
+  const char* name;
+  int signal_number;
+};
+
+class SignalDuringAPrompt : public PanelTerminal,
+                            public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(SignalDuringAPrompt, LeavesTheTerminalCookedWithEcho) {
+  const SignalCase c = GetParam();
+  // No core file from the crash signals: the pane inherits this limit.
+  const rlimit no_core{0, 0};
+  ASSERT_EQ(::setrlimit(RLIMIT_CORE, &no_core), 0);
+  // Once the panel is gone the shell reads the terminal's settings, then
+  // waits for Enter: its own end would hang the terminal up, and output that
+  // tmux has not read yet might be lost.
+  auto pane = Start("tmux-256color", 80, 25, true,
+                    "; s=$?; stty -a > stty.txt; echo \"[ended $s]\"; read reply; exit $s");
+  WaitForPanel(*pane);
+  pane->SendKey("f");  // the frequency prompt: cursor shown, line editor raw
+  ASSERT_TRUE(pane->WaitForRow(7, " Enter Frequency in MHz ? ")) << Dump(*pane);
+  ASSERT_TRUE(pane->WaitFor([&](const auto&) { return pane->CursorState().shown; })) << Dump(*pane);
+  ASSERT_EQ(::kill(pane->PanePid(), c.signal_number), 0);
+  // The handler's status, or the shell's for a process a signal ended.
+  const std::string ended = "[ended " + std::to_string(128 + c.signal_number) + "]";
+  ASSERT_TRUE(pane->WaitForText(ended, kMessageMs)) << Dump(*pane);
+  const std::string settings = dir_.Read("stty.txt");
+  EXPECT_TRUE(std::regex_search(settings, std::regex("(^|\\s)icanon(\\s|$)"))) << settings;
+  EXPECT_TRUE(std::regex_search(settings, std::regex("(^|\\s)echo(\\s|$)"))) << settings;
+  EXPECT_EQ(pane->Row(3), Blanks(80)) << Dump(*pane);  // off the panel's screen
+  EXPECT_TRUE(pane->CursorState().shown);
+  pane->SendKey("Enter");
+  ASSERT_TRUE(pane->WaitForExit(kMessageMs)) << Dump(*pane);
+  EXPECT_EQ(pane->ExitStatus(), 128 + c.signal_number);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingAndCrashSignals, SignalDuringAPrompt,
+                         ::testing::Values(SignalCase{"SIGUSR1", SIGUSR1}, SignalCase{"SIGUSR2", SIGUSR2},
+                                           SignalCase{"SIGALRM", SIGALRM}, SignalCase{"SIGABRT", SIGABRT},
+                                           SignalCase{"SIGSEGV", SIGSEGV}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace korvanta::testing
