@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "platform/command_line.h"
+#include "platform/command_line_usage.h"
 #include "platform/run_panel.h"
 #include "pty_server.h"
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/command_line.h"
+#include "platform/command_line_usage.h"
 #include "platform/run_panel.h"
 
 int main(int argc, char** argv) {

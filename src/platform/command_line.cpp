@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/listen_address.h"
+
 namespace korvanta {
 namespace {
 

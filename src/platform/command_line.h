@@ -2,7 +2,6 @@
 // The command lines of korvanta and korvanta-demo. Parsing is a function of
 // its arguments alone (the environment's port comes in as a value), so a
 // table of cases covers it.
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,20 +27,5 @@ struct CommandLine {
 // value of KORVANTA_PORT; null or empty: not set), else `default_port`.
 CommandLine ParseCommandLine(CommandLineProgram program, int argc, const char* const* argv,
                              const char* port_variable, std::string_view default_port);
-
-// "[ADDRESS:]PORT": ADDRESS is numeric, an IPv6 one in brackets; it defaults
-// to 127.0.0.1. Nothing for a bad value.
-std::optional<ListenAddress> ParseListenAddress(std::string_view text);
-
-// The usage, for --help (standard output) and usage errors (standard error).
-std::string UsageText(CommandLineProgram program, std::string_view default_port);
-// "korvanta 1.11".
-std::string VersionText(CommandLineProgram program, std::string_view version);
-
-// For --help, --version and a usage error: prints what they print (usage
-// errors on standard error, with the problem first) and returns the exit
-// status, 0 or 2. Nothing, and prints nothing, for a command line to run.
-std::optional<int> AnswerWithoutRunning(const CommandLine& line, CommandLineProgram program,
-                                        std::string_view default_port, std::string_view version);
 
 }  // namespace korvanta

@@ -1,8 +1,8 @@
 // The texts of --help and --version.
+#include "platform/command_line_usage.h"
+
 #include <cstdio>
 #include <string>
-
-#include "platform/command_line.h"
 
 namespace korvanta {
 

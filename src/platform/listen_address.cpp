@@ -1,10 +1,10 @@
 // The value of --listen: "[ADDRESS:]PORT".
-#include <arpa/inet.h>
+#include "platform/listen_address.h"
 
-#include <charconv>
+#include <arpa/inet.h>
 #include <netinet/in.h>
 
-#include "platform/command_line.h"
+#include <charconv>
 
 namespace korvanta {
 namespace {

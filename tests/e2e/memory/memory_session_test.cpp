@@ -20,7 +20,8 @@ const std::string kMemory2 = " MEMORIES  PgUp/PgDn   G)et #  2    9.58000  RFI";
 
 class MemorySession : public ::testing::Test {
  protected:
-  static std::string Demo() { return std::string(KORVANTA_BIN_DIR) + "/korvanta-demo"; }
+  // The settings file in the test's directory, where the test reads it.
+  static std::string Demo() { return std::string(KORVANTA_BIN_DIR) + "/korvanta-demo --dir ."; }
 
   static std::string Screen(const TmuxSession& panel) {
     std::string text;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/command_line.h"
+#include "platform/command_line_usage.h"
 
 namespace korvanta {
 namespace {
