@@ -1,67 +1,23 @@
 // The real program's command line: what ends before the port is opened, and
-// which port a run reaches (--port, then KORVANTA_PORT), with the line traced.
+// which port a run reaches (--port, then KORVANTA_PORT).
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "open_watch.h"
+#include "program_pane.h"
 #include "sim_process.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
 
 namespace korvanta::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kStartMs = 20000;
-const char* const kDefaultSettings =
-    "1.39,\"A\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n"
-    "1.39,\"B\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n";
-const std::string kTitleWithReceiver = " Ten-Tec RX-320 PC Radio (ROM 1.06)";
-
-std::string Dump(const TmuxSession& pane) {
-  std::string text;
-  for (const auto& line : pane.Capture()) text += "|" + line + "|\n";
-  return text;
-}
-
-// Polls `done` until it holds or `timeout_ms` has passed.
-bool Eventually(const std::function<bool()>& done, int timeout_ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    TmuxSession::Sleep(20);
-  }
-  return true;
-}
-
-// The real program in a pane of `dir`, with standard error to stderr.txt.
-std::string Panel(const std::string& environment, const std::string& args) {
-  return environment + " exec " + ShellQuote(std::string(KORVANTA_BIN_DIR) + "/korvanta-e2e") +
-         " " + args + " 2>stderr.txt";
-}
-
-// The same, for a program that prints and ends at once: the pane's shell
-// then waits for Enter, since the terminal's hang-up when the shell ends
-// could drop output that tmux has not read yet.
-std::string PanelThenWait(const std::string& environment, const std::string& args) {
-  return environment + " " + ShellQuote(std::string(KORVANTA_BIN_DIR) + "/korvanta-e2e") + " " +
-         args + " 2>stderr.txt; s=$?; echo \"[ended $s]\"; read reply; exit $s";
-}
-
-class CommandLine : public ::testing::Test {
- protected:
-  void SetUp() override { dir_.Write("KORVAHST.DAT", kDefaultSettings); }
-  TempDir dir_;
-};
+using CommandLine = ProgramPane;
 
 TEST_F(CommandLine, HelpVersionAndUsageErrorsNeverOpenThePort) {
   // A FIFO as the port, alone in a watched directory: any open of it is seen.
@@ -145,59 +101,6 @@ TEST_F(CommandLine, PortOptionThenEnvironmentReachTheReceiver) {
       EXPECT_EQ(sim.BytesIn(), "");
     }
   }
-}
-
-// The hex of every line "<time> <kind> <hex>" of a trace or a simulator log,
-// joined by blanks; each line's time must not go back.
-std::string BytesOf(const std::vector<std::string>& lines, const std::string& kind) {
-  std::string all;
-  double last = 0;
-  for (const std::string& line : lines) {
-    std::istringstream fields(line);
-    double time = 0;
-    std::string word;
-    fields >> time >> word;
-    EXPECT_GE(time, last) << line;
-    last = time;
-    if (word != kind) continue;
-    std::string hex;
-    std::getline(fields >> std::ws, hex);
-    all += (all.empty() ? "" : " ") + hex;
-  }
-  return all;
-}
-
-TEST_F(CommandLine, TraceHoldsEveryByteBothWays) {
-  fs::create_directory(dir_.path() / "line");
-  SimProcess sim(dir_.path() / "line");
-  ASSERT_TRUE(sim.running());
-  const std::string link = (dir_.path() / "line" / "korvanta-serial").string();
-  {
-    TmuxSession pane(Panel("", "--port " + ShellQuote(link) + " --trace trace.log"), dir_.path());
-    ASSERT_TRUE(pane.WaitForRow(2, kTitleWithReceiver, kStartMs)) << Dump(pane);
-    pane.SendKey("Up");  // one tuning command besides start-up and the polls
-    ASSERT_TRUE(pane.WaitForRow(9, " F)requency =  1.39500 ")) << Dump(pane);
-    pane.SendKey("q");
-    ASSERT_TRUE(pane.WaitForExit(kStartMs)) << Dump(pane);
-    EXPECT_EQ(pane.ExitStatus(), 0);
-  }
-  std::vector<std::string> trace;
-  std::istringstream text(dir_.Read("trace.log"));
-  for (std::string line; std::getline(text, line);) trace.push_back(line);
-  ASSERT_GE(trace.size(), 4u);
-  EXPECT_NE(trace.front().find(" event open " + link), std::string::npos) << trace.front();
-  EXPECT_NE(trace.back().find(" event close"), std::string::npos) << trace.back();
-  const std::string sent = BytesOf(trace, "out");
-  EXPECT_EQ(sent.rfind("3F 0D", 0), 0u) << sent;  // the identification query first
-  // The receiver has read everything the panel sent (it may still be at it).
-  EXPECT_TRUE(Eventually([&] { return sim.BytesIn() == sent; }, 5000))
-      << "sent " << sent << "\nreceived " << sim.BytesIn();
-  // What the panel read is what the receiver sent, up to answers in flight at
-  // the quit.
-  const std::string read = BytesOf(trace, "in");
-  const std::string answered = BytesOf(sim.LogLines(), "out");
-  EXPECT_FALSE(read.empty());
-  EXPECT_EQ(answered.rfind(read, 0), 0u) << "read " << read << "\nanswered " << answered;
 }
 
 }  // namespace
