@@ -161,7 +161,12 @@ void PtyServer::OpenLine() {
   ++lines_made_;
   connected_ = true;
   LogEvent(std::string("line ") + name);
-  if (options_.banner) out_.Push(ReceiverDevice::PowerUpBanner(), LineClock::now());
+  if (options_.banner) {
+    // Sent as the receiver was switched on, before anyone opened the line:
+    // all of it is waiting by the time the panel looks.
+    const std::string banner = ReceiverDevice::PowerUpBanner();
+    out_.Push(banner, LineClock::now() - kByteTime1200 * static_cast<int>(banner.size() + 1));
+  }
 }
 
 void PtyServer::CloseLine() {

@@ -73,13 +73,17 @@ void RadioLink::SendLine(std::string_view bytes) {
   SendRaw(line);
 }
 
-void RadioLink::ReplyDelay(const std::function<bool(std::string_view)>& answered) {
+void RadioLink::CountedDelay() const {
   // The counted passes the delay was calibrated with; they really run.
   volatile int pass = 1;
   while (pass <= delay_count_) {
     const int done = pass;
     pass = done + 1;
   }
+}
+
+void RadioLink::ReplyDelay(const std::function<bool(std::string_view)>& answered) {
+  CountedDelay();
   // Today's processors run 20000 passes in microseconds, and a 1200 bit/s
   // receiver needs 8.3 ms a byte: the floor waits for its answer. Reading an
   // answer while it still arrives would keep only its first bytes (a receiver
