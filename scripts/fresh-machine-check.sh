@@ -7,8 +7,8 @@
 # SOURCE is a git repository (or a path git can clone; default: this tree's
 # repository at its current commit). The commands are the first code block
 # of FILE (default: SOURCE's own README.md). A clean Debian root is made with
-# debootstrap (minbase plus sudo), an ordinary user with password-less sudo
-# is made in it as "ham", SOURCE is cloned into that user's home, and then:
+# debootstrap (minbase plus sudo), an ordinary user "ham" with password-less
+# sudo is made in it, SOURCE is cloned into that user's home, and then:
 #   1. the first command runs in an 80x25 tmux pane; timed until the panel's
 #      title shows, then Q quits the demo;
 #   2. the second command runs to its end; timed, with its ctest summary.
