@@ -92,8 +92,13 @@ void RadioLink::ReplyDelay(const std::function<bool(std::string_view)>& answered
   const std::int64_t start = clock_.MonotonicMs();
   const std::int64_t floor_end = start + timings_.reply_floor_ms;
   const std::int64_t bound = start + timings_.settle_bound_ms;
+  // Nothing is decided before the floor ends, so it is slept through in one
+  // wait instead of waking for every byte of the answer.
+  const std::size_t before = BytesWaiting();
+  clock_.SleepMs(timings_.reply_floor_ms);
   std::size_t seen = BytesWaiting();
-  std::int64_t last_arrival = start;
+  // Bytes that came during the floor are taken as just arrived.
+  std::int64_t last_arrival = seen > before ? clock_.MonotonicMs() : start;
   for (;;) {
     const std::int64_t now = clock_.MonotonicMs();
     if (now >= floor_end) {

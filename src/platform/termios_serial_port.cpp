@@ -31,10 +31,6 @@ bool HungUp(int fd) {
   return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
-// A nap while part of an answer is in: poll() would report the waiting bytes
-// at once again, so the rest is given time to arrive (a byte takes 8.3 ms).
-constexpr std::int64_t kPartialNapMs = 4;
-
 }  // namespace
 
 void TermiosSerialPort::Fail(ErrorNumber number, const std::string& reason) const {
@@ -78,13 +74,18 @@ void TermiosSerialPort::Close() {
   SetModemLines(fd_, TIOCM_DTR, false);
   ::close(fd_);
   fd_ = -1;
+  received_.clear();
+}
+
+std::size_t TermiosSerialPort::QueuedInKernel() const {
+  int waiting = 0;
+  if (fd_ < 0 || ioctl(fd_, FIONREAD, &waiting) != 0 || waiting < 0) return 0;
+  return static_cast<std::size_t>(waiting);
 }
 
 std::size_t TermiosSerialPort::BytesWaiting() {
   if (fd_ < 0) return 0;
-  int waiting = 0;
-  if (ioctl(fd_, FIONREAD, &waiting) != 0 || waiting < 0) return 0;
-  return static_cast<std::size_t>(waiting);
+  return received_.size() + QueuedInKernel();
 }
 
 void TermiosSerialPort::CheckLineErrors() {
@@ -99,6 +100,14 @@ void TermiosSerialPort::CheckLineErrors() {
 std::string TermiosSerialPort::Read(std::size_t count) {
   if (fd_ < 0 || count == 0) return {};
   CheckLineErrors();
+  // Bytes a wait has taken in already come first.
+  std::string bytes = received_.substr(0, count);
+  received_.erase(0, bytes.size());
+  if (bytes.size() < count) bytes += ReadFromKernel(count - bytes.size());
+  return bytes;
+}
+
+std::string TermiosSerialPort::ReadFromKernel(std::size_t count) {
   std::string bytes;
   char buffer[512];
   while (bytes.size() < count) {
@@ -147,7 +156,11 @@ void TermiosSerialPort::Write(std::string_view bytes) {
 bool TermiosSerialPort::WaitForBytes(std::size_t count, std::int64_t timeout_ms) {
   const std::int64_t deadline = NowMs() + std::max<std::int64_t>(timeout_ms, 0);
   for (;;) {
-    if (BytesWaiting() > count) return true;
+    const std::size_t queued = QueuedInKernel();
+    if (received_.size() + queued > count) return true;
+    // Too few: take them in, so that poll() below blocks until the next byte
+    // instead of reporting these again at once.
+    if (queued > 0) TakeIn(queued);
     const std::int64_t left = deadline - NowMs();
     if (left <= 0) return false;
     if (fd_ < 0) {
@@ -166,8 +179,12 @@ bool TermiosSerialPort::WaitForBytes(std::size_t count, std::int64_t timeout_ms)
       if (BytesWaiting() > count) return true;
       Disconnected();
     }
-    if (BytesWaiting() <= count) ::poll(nullptr, 0, static_cast<int>(std::min(left, kPartialNapMs)));
   }
+}
+
+void TermiosSerialPort::TakeIn(std::size_t count) {
+  CheckLineErrors();
+  received_ += ReadFromKernel(count);
 }
 
 }  // namespace korvanta
