@@ -29,7 +29,7 @@ int Byte(const std::string& s, std::size_t i) { return static_cast<unsigned char
 }  // namespace
 
 ReceiverDevice::ReceiverDevice(DeviceOptions options)
-    : options_(std::move(options)), rng_(options_.seed == 0 ? 1u : options_.seed) {}
+    : options_(std::move(options)), random_(options_.seed) {}
 
 std::string ReceiverDevice::Feed(std::string_view bytes) {
   input_.append(bytes);
@@ -89,11 +89,11 @@ std::size_t ReceiverDevice::DecodeOne(std::string& answer) {
     case 'N': ApplyTuning(WordsOfBytes(std::string_view(input_).substr(1, 6))); break;
     case '?':
       ++state_.identifications;
-      answer += options_.garbage ? GarbageBytes() : options_.identification;
+      answer += options_.garbage ? random_.GarbageBytes() : options_.identification;
       break;
     case 'X':
       ++state_.strength_queries;
-      answer += options_.garbage ? GarbageBytes()
+      answer += options_.garbage ? random_.GarbageBytes()
                                  : StrengthAnswer(static_cast<int>(StrengthValue()));
       break;
   }
@@ -110,8 +110,7 @@ void ReceiverDevice::ApplyTuning(const TuningWords& words) {
 }
 
 double ReceiverDevice::StrengthValue() {
-  const double unit = static_cast<double>(NextRandom() % 10000) / 10000.0;
-  return BandStrength(state_, options_.stations, options_.noise * unit);
+  return BandStrength(state_, options_.stations, options_.noise * random_.Unit());
 }
 
 std::string ReceiverDevice::StrengthAnswer(int value) {
@@ -125,21 +124,6 @@ std::string ReceiverDevice::StrengthAnswer(int value) {
   answer += static_cast<char>(low);
   answer += kCr;
   return answer;
-}
-
-std::uint32_t ReceiverDevice::NextRandom() {
-  // xorshift32: small, seeded, reproducible.
-  rng_ ^= rng_ << 13;
-  rng_ ^= rng_ >> 17;
-  rng_ ^= rng_ << 5;
-  return rng_;
-}
-
-std::string ReceiverDevice::GarbageBytes() {
-  std::string bytes;
-  const std::uint32_t count = 5 + NextRandom() % 6;
-  for (std::uint32_t i = 0; i < count; ++i) bytes += static_cast<char>(NextRandom() & 0xFF);
-  return bytes;
 }
 
 }  // namespace korvanta::sim

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "seeded_random.h"
+
 namespace korvanta::sim {
 
 struct TuningWords;
@@ -73,13 +75,11 @@ class ReceiverDevice {
   // bytes it used (0: incomplete, wait for more) and appends its answer.
   std::size_t DecodeOne(std::string& answer);
   void ApplyTuning(const TuningWords& words);
-  std::string GarbageBytes();
-  std::uint32_t NextRandom();
 
   DeviceOptions options_;
   DeviceState state_;
   std::string input_;
-  std::uint32_t rng_;
+  SeededRandom random_;
 };
 
 }  // namespace korvanta::sim
