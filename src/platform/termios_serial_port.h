@@ -33,17 +33,14 @@ class TermiosSerialPort : public SerialPort {
   [[noreturn]] void Fail(ErrorNumber number, const std::string& reason) const;
   [[noreturn]] void Disconnected() const;
   void CheckLineErrors();
-  // Bytes the kernel holds for us, not yet taken in.
-  std::size_t QueuedInKernel() const;
-  // Moves `count` queued bytes into the port's own buffer.
-  void TakeIn(std::size_t count);
-  std::string ReadFromKernel(std::size_t count);
+  // Moves what the line holds into the port's own buffer.
+  void TakeIn();
 
   int fd_ = -1;
   std::string path_;
   bool counters_supported_ = false;
   LineCounts counts_;
-  std::string received_;  // taken in by a wait, not yet read
+  std::string received_;  // taken from the line, not yet read
 };
 
 }  // namespace korvanta
