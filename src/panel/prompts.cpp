@@ -30,8 +30,9 @@ std::optional<float> AskInRange(Program& program, std::string_view prompt, float
 // A little above the top of the band, where the tuning computation counts
 // the steps of the frequency.
 constexpr double kCountedUpTo = 31.0;
-// A negative step snaps the frequency up by as much as one step; up to the
-// width of the band the tuning words still carry the result.
+// A negative step snaps the frequency up by as much as one step (twice at the
+// top of the band). Up to the width of the band the tuning words carry the
+// result with room to spare; a longer one puts every frequency outside it.
 constexpr double kMostNegativeStep = -30.0;
 
 // A step the tuning computation can use anywhere in the band: not zero (it
