@@ -23,7 +23,9 @@ void FaultyFileSystem::PutLink(const std::string& path, std::string target) {
   entries_[path] = Entry{Kind::kLink, std::move(target), true};
 }
 
-void FaultyFileSystem::PutFifo(const std::string& path) { entries_[path] = Entry{Kind::kFifo, "", true}; }
+void FaultyFileSystem::PutFifo(const std::string& path) {
+  entries_[path] = Entry{Kind::kFifo, "", true};
+}
 
 const FaultyFileSystem::Entry* FaultyFileSystem::Resolve(const std::string& path) const {
   std::string name = path;
@@ -63,7 +65,9 @@ bool FaultyFileSystem::Exists(const std::string& path) {
 
 void FaultyFileSystem::CreateDurably(const std::string& path, std::string_view bytes) {
   Step("create", path);
-  if (entries_.count(path) != 0) Fail(ErrorNumber::kDeviceIoError, "cannot create", path, "file exists");
+  if (entries_.count(path) != 0) {
+    Fail(ErrorNumber::kDeviceIoError, "cannot create", path, "file exists");
+  }
   if (disk_full_) Fail(ErrorNumber::kDiskFull, "cannot write", path, "disk full");
   PutFile(path, std::string(bytes));
 }
@@ -71,7 +75,7 @@ void FaultyFileSystem::CreateDurably(const std::string& path, std::string_view b
 bool FaultyFileSystem::HardLink(const std::string& from, const std::string& to) {
   Step("link", to);
   const auto found = entries_.find(from);
-  if (found == entries_.end()) Fail(ErrorNumber::kDeviceIoError, "cannot link", from, "no such file");
+  if (found == entries_.end()) Fail(ErrorNumber::kDeviceIoError, "cannot link", from, "no file");
   if (entries_.count(to) != 0) Fail(ErrorNumber::kDeviceIoError, "cannot link", to, "file exists");
   if (no_hard_links_) return false;
   // Nothing writes into an existing file, so a copy of the entry behaves as
@@ -82,9 +86,11 @@ bool FaultyFileSystem::HardLink(const std::string& from, const std::string& to) 
 
 void FaultyFileSystem::Rename(const std::string& from, const std::string& to) {
   Step("rename", to);
-  if (renames_denied_) Fail(ErrorNumber::kPathFileAccessError, "cannot rename to", to, "permission denied");
+  if (renames_denied_) {
+    Fail(ErrorNumber::kPathFileAccessError, "cannot rename to", to, "permission denied");
+  }
   const auto found = entries_.find(from);
-  if (found == entries_.end()) Fail(ErrorNumber::kDeviceIoError, "cannot rename", from, "no such file");
+  if (found == entries_.end()) Fail(ErrorNumber::kDeviceIoError, "cannot rename", from, "no file");
   Entry moved = found->second;
   entries_.erase(found);
   entries_[to] = std::move(moved);

@@ -50,7 +50,8 @@ const EntryCase kEntryCases[] = {
     {"F not a number", EnterFrequency, &ReceiverSettings::frequency, 1.39f, {"abc"}, 1.39f},
     {"F with unit", EnterFrequency, &ReceiverSettings::frequency, 1.39f, {"14.2MHz"}, 14.2f},
     {"F with blanks", EnterFrequency, &ReceiverSettings::frequency, 1.39f, {" 7 . 1"}, 7.1f},
-    {"F beyond the single range", EnterFrequency, &ReceiverSettings::frequency, 1.39f, {"1e39"}, 1.39f},
+    {"F beyond the single range", EnterFrequency, &ReceiverSettings::frequency, 1.39f,
+     {"1e39"}, 1.39f},
     {"F far below", EnterFrequency, &ReceiverSettings::frequency, 1.39f, {"-1E39"}, 1.39f},
     // B: outside 0-33 the whole table screen comes again.
     {"B fraction", ChooseFilter, &ReceiverSettings::filter, 33, {"2.5"}, 2.5f},
@@ -60,7 +61,8 @@ const EntryCase kEntryCases[] = {
     {"B below, then empty", ChooseFilter, &ReceiverSettings::filter, 33, {"-1", ""}, 33},
     {"B not a number", ChooseFilter, &ReceiverSettings::filter, 33, {"abc"}, 0},
     {"B empty", ChooseFilter, &ReceiverSettings::filter, 12, {""}, 12},
-    {"B beyond the single range, again", ChooseFilter, &ReceiverSettings::filter, 33, {"1e39", "5"}, 5},
+    {"B beyond the single range, again", ChooseFilter, &ReceiverSettings::filter, 33,
+     {"1e39", "5"}, 5},
     // V and L: asked again until 0-63 or empty; fractions kept.
     {"V top bound", EnterVolume, &ReceiverSettings::volume, 48, {"63"}, 63},
     {"V above, again", EnterVolume, &ReceiverSettings::volume, 48, {"64", "10"}, 10},
@@ -88,12 +90,15 @@ const EntryCase kEntryCases[] = {
     {"S zero, again", EnterStep, &ReceiverSettings::step, 0.005f, {"0", "5"}, 0.005f},
     {"S not a number, again", EnterStep, &ReceiverSettings::step, 0.001f, {"abc", ""}, 0.001f},
     {"S nan, again", EnterStep, &ReceiverSettings::step, 0.005f, {"nan", "1"}, 0.001f},
-    {"S zero as a single, again", EnterStep, &ReceiverSettings::step, 0.005f, {"1e-47", ""}, 0.005f},
+    {"S zero as a single, again", EnterStep, &ReceiverSettings::step, 0.005f,
+     {"1e-47", ""}, 0.005f},
     // 1e-39 MHz: more steps below 30 MHz than a single can count.
-    {"S too small to count, again", EnterStep, &ReceiverSettings::step, 0.005f, {"1e-36", ""}, 0.005f},
+    {"S too small to count, again", EnterStep, &ReceiverSettings::step, 0.005f,
+     {"1e-36", ""}, 0.005f},
     {"S beyond the single range, again", EnterStep, &ReceiverSettings::step, 0.005f,
      {"1e39", "-1e39", "5"}, 0.005f},
-    {"S far below zero, again", EnterStep, &ReceiverSettings::step, 0.005f, {"-30001", "-30000"}, -30.0f},
+    {"S far below zero, again", EnterStep, &ReceiverSettings::step, 0.005f,
+     {"-30001", "-30000"}, -30.0f},
     // C: asked again until 0-2000 Hz or empty.
     {"C top bound", EnterBfo, &ReceiverSettings::bfo_offset, 100, {"2000"}, 2000},
     {"C above, again", EnterBfo, &ReceiverSettings::bfo_offset, 100, {"2001", "600"}, 600},
