@@ -22,8 +22,10 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"state", {"base", "state"}},
     {"link", {"base", "seams", "state", "link"}},
     {"input", {"base", "input"}},
-    {"panel", {"base", "seams", "screen", "state", "link", "input", "panel"}},
-    {"platform", {"base", "seams", "screen", "state", "link", "input", "panel", "platform"}},
+    {"net", {"base", "net"}},
+    {"panel", {"base", "seams", "screen", "state", "link", "input", "net", "panel"}},
+    {"platform",
+     {"base", "seams", "screen", "state", "link", "input", "net", "panel", "platform"}},
     {"sim", {"base", "seams", "sim"}},
 };
 
