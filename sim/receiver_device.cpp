@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "state/tables.h"
+#include "receiver_tables.h"
+#include "signal_strength.h"
+#include "tuning_words.h"
 
 namespace korvanta::sim {
 namespace {
@@ -27,7 +29,7 @@ int Byte(const std::string& s, std::size_t i) { return static_cast<unsigned char
 }  // namespace
 
 ReceiverDevice::ReceiverDevice(DeviceOptions options)
-    : options_(std::move(options)), rng_(options_.seed == 0 ? 1u : options_.seed) {}
+    : options_(std::move(options)), random_(options_.seed) {}
 
 std::string ReceiverDevice::Feed(std::string_view bytes) {
   input_.append(bytes);
@@ -67,44 +69,48 @@ std::size_t ReceiverDevice::DecodeOne(std::string& answer) {
 
   ++state_.commands;
   switch (letter) {
-    case 'W': state_.filter = Byte(input_, 1); break;
-    case 'M': state_.mode = Byte(input_, 1) - '0'; break;
-    case 'G': state_.agc = Byte(input_, 1) - '0'; break;
-    case 'V': state_.volume_byte = Byte(input_, 2); break;
-    case 'A': state_.line_byte = Byte(input_, 2); break;
-    case 'N':
-      state_.coarse = Byte(input_, 1) * 256 + Byte(input_, 2);
-      state_.fine = Byte(input_, 3) * 256 + Byte(input_, 4);
-      state_.bfo = Byte(input_, 5) * 256 + Byte(input_, 6);
-      ApplyTuning();
+    case 'W':
+      if (FilterWidthHz(Byte(input_, 1))) state_.filter = Byte(input_, 1);
       break;
+    case 'M':
+      if (const auto mode = ModeOfByte(Byte(input_, 1))) state_.mode = mode->number;
+      break;
+    case 'G':
+      if (const auto agc = AgcOfByte(Byte(input_, 1))) state_.agc = *agc;
+      break;
+    case 'V':
+      state_.volume_byte = Byte(input_, 2);
+      state_.speaker_level = LevelOfByte(state_.volume_byte).value_or(state_.speaker_level);
+      break;
+    case 'A':
+      state_.line_byte = Byte(input_, 2);
+      state_.line_level = LevelOfByte(state_.line_byte).value_or(state_.line_level);
+      break;
+    case 'N': ApplyTuning(WordsOfBytes(std::string_view(input_).substr(1, 6))); break;
     case '?':
       ++state_.identifications;
-      answer += options_.garbage ? GarbageBytes() : options_.identification;
+      answer += options_.garbage ? random_.GarbageBytes() : options_.identification;
       break;
     case 'X':
       ++state_.strength_queries;
-      answer += options_.garbage ? GarbageBytes()
+      answer += options_.garbage ? random_.GarbageBytes()
                                  : StrengthAnswer(static_cast<int>(StrengthValue()));
       break;
   }
   return length;
 }
 
-// The inverse of the panel's tuning computation: the words give the tuning
-// frequency; the dial frequency adds back the fixed -1.25 kHz, the mode offset
-// and the sideband correction, whose size (filter centre + BFO offset, in Hz)
-// the BFO word carries as (hz * 273 + 2184000) / 100.
-void ReceiverDevice::ApplyTuning() {
+void ReceiverDevice::ApplyTuning(const TuningWords& words) {
   state_.tuned = true;
-  state_.tuning_mhz = (state_.coarse - 18000) / 400.0 + state_.fine / (400.0 * 13650.0);
-  double sign = 0, mode_offset = 0;
-  if (state_.mode >= 0 && state_.mode < static_cast<int>(kModeTable.size())) {
-    sign = kModeTable[static_cast<std::size_t>(state_.mode)].sideband_sign;
-    mode_offset = kModeTable[static_cast<std::size_t>(state_.mode)].mode_offset;
-  }
-  const double correction_hz = (state_.bfo * 100.0 - 2184000.0) / 273.0;
-  state_.tuned_mhz = state_.tuning_mhz - mode_offset + 0.00125 - sign * correction_hz / 1e6;
+  state_.coarse = words.coarse;
+  state_.fine = words.fine;
+  state_.bfo = words.bfo;
+  state_.tuning_mhz = SynthesizerHz(words) / 1e6;
+  state_.tuned_mhz = DialHz(words, ModeOfNumber(state_.mode)) / 1e6;
+}
+
+double ReceiverDevice::StrengthValue() {
+  return BandStrength(state_, options_.stations, options_.noise * random_.Unit());
 }
 
 std::string ReceiverDevice::StrengthAnswer(int value) {
@@ -118,21 +124,6 @@ std::string ReceiverDevice::StrengthAnswer(int value) {
   answer += static_cast<char>(low);
   answer += kCr;
   return answer;
-}
-
-std::uint32_t ReceiverDevice::NextRandom() {
-  // xorshift32: small, seeded, reproducible.
-  rng_ ^= rng_ << 13;
-  rng_ ^= rng_ >> 17;
-  rng_ ^= rng_ << 5;
-  return rng_;
-}
-
-std::string ReceiverDevice::GarbageBytes() {
-  std::string bytes;
-  const std::uint32_t count = 5 + NextRandom() % 6;
-  for (std::uint32_t i = 0; i < count; ++i) bytes += static_cast<char>(NextRandom() & 0xFF);
-  return bytes;
 }
 
 }  // namespace korvanta::sim

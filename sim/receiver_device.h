@@ -6,7 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "seeded_random.h"
+
 namespace korvanta::sim {
+
+struct TuningWords;
 
 struct Station {
   double frequency_mhz;
@@ -27,17 +31,19 @@ struct DeviceOptions {
 struct DeviceState {
   bool tuned = false;
   int coarse = 0, fine = 0, bfo = 0;  // last tuning words
-  // The synthesizer's frequency straight from the coarse and fine words:
-  // (coarse - 18000) / 400 + fine / (400 * 13650).
+  // The synthesizer's frequency straight from the coarse and fine words.
   double tuning_mhz = 0;
-  // The dial frequency the panel shows: tuning_mhz with the fixed offset, the
-  // mode offset and the sideband correction (taken back from the BFO word)
-  // removed again, using the mode in force when the "N" command arrived.
+  // The dial frequency the panel shows for the words (DialHz), using the
+  // mode in force when the "N" command arrived.
   double tuned_mhz = 0;
-  int mode = -1;                      // 0 AM .. 3 CW, -1 never set
+  // Settings hold -1 until set; a data byte the receiver has no setting for
+  // leaves the setting as it was.
+  int mode = -1;                      // 0 AM .. 3 CW
   int filter = -1;                    // 0-33
-  int volume_byte = -1;               // third byte of "V" (0 loudest)
-  int line_byte = -1;                 // third byte of "A"
+  int volume_byte = -1;               // third byte of "V" as it came (0 loudest)
+  int line_byte = -1;                 // third byte of "A" as it came
+  int speaker_level = -1;             // from volume_byte: 0 softest .. 63 loudest
+  int line_level = -1;                // from line_byte, counted the same way
   int agc = -1;                       // 1 slow .. 3 fast
   int commands = 0;                   // commands decoded
   int identifications = 0;
@@ -68,14 +74,12 @@ class ReceiverDevice {
   // Decodes one complete command at the front of input_; returns how many
   // bytes it used (0: incomplete, wait for more) and appends its answer.
   std::size_t DecodeOne(std::string& answer);
-  void ApplyTuning();
-  std::string GarbageBytes();
-  std::uint32_t NextRandom();
+  void ApplyTuning(const TuningWords& words);
 
   DeviceOptions options_;
   DeviceState state_;
   std::string input_;
-  std::uint32_t rng_;
+  SeededRandom random_;
 };
 
 }  // namespace korvanta::sim

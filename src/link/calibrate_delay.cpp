@@ -23,7 +23,9 @@ void CalibrateDelay(RadioLink& link, const Clock& clock) {
   link.set_delay_count(count);
   for (;;) {
     const double before = SecondsNow(clock);
-    link.ReplyDelay();
+    // The count is measured on the passes alone; the floor of the reply
+    // waits belongs to the line, not to the counting.
+    link.CountedDelay();
     const double after = SecondsNow(clock);
     const double difference = after - before;
     if (difference < 0) continue;  // the minute turned over: try again

@@ -73,13 +73,17 @@ void RadioLink::SendLine(std::string_view bytes) {
   SendRaw(line);
 }
 
-void RadioLink::ReplyDelay(const std::function<bool(std::string_view)>& answered) {
+void RadioLink::CountedDelay() const {
   // The counted passes the delay was calibrated with; they really run.
   volatile int pass = 1;
   while (pass <= delay_count_) {
     const int done = pass;
     pass = done + 1;
   }
+}
+
+void RadioLink::ReplyDelay(const std::function<bool(std::string_view)>& answered) {
+  CountedDelay();
   // Today's processors run 20000 passes in microseconds, and a 1200 bit/s
   // receiver needs 8.3 ms a byte: the floor waits for its answer. Reading an
   // answer while it still arrives would keep only its first bytes (a receiver
@@ -88,20 +92,25 @@ void RadioLink::ReplyDelay(const std::function<bool(std::string_view)>& answered
   const std::int64_t start = clock_.MonotonicMs();
   const std::int64_t floor_end = start + timings_.reply_floor_ms;
   const std::int64_t bound = start + timings_.settle_bound_ms;
-  std::size_t seen = BytesWaiting();
-  std::int64_t last_arrival = start;
+  // Nothing is decided before the floor ends, so it is slept through in one
+  // wait instead of waking for every byte of the answer.
+  const std::size_t before = pending_.size();
+  clock_.SleepMs(timings_.reply_floor_ms);
+  std::size_t seen = PeekWaiting().size();
+  // Bytes that came during the floor are taken as just arrived.
+  std::int64_t last_arrival = seen > before ? clock_.MonotonicMs() : start;
   for (;;) {
     const std::int64_t now = clock_.MonotonicMs();
     if (now >= floor_end) {
       if (seen == 0) return;
-      if (answered && answered(PeekWaiting())) return;
+      if (answered && answered(pending_)) return;
       if (now - last_arrival >= timings_.quiet_ms) return;
     }
     if (now >= bound) return;
     const std::int64_t until =
         std::min(bound, now < floor_end ? floor_end : last_arrival + timings_.quiet_ms);
     if (WaitForBytes(seen, std::max<std::int64_t>(until - now, 1))) {
-      seen = BytesWaiting();
+      seen = PeekWaiting().size();
       last_arrival = clock_.MonotonicMs();
     }
   }

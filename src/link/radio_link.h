@@ -43,6 +43,9 @@ class RadioLink {
   // at least `reply_floor_ms`, and while an answer is still arriving, until
   // it is whole (`answered` says so) or the line goes quiet, within a bound.
   void ReplyDelay(const std::function<bool(std::string_view)>& answered = {});
+  // The counted busy wait alone: the passes the delay count was calibrated
+  // with.
+  void CountedDelay() const;
   // Blocks (bounded) until more than `count` bytes wait; false on time-out.
   bool WaitForBytes(std::size_t count, std::int64_t timeout_ms);
   void Close();

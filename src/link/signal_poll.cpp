@@ -15,12 +15,12 @@ constexpr std::size_t kShortestAnswer = 5;
 void WaitForAnswer(RadioLink& link) {
   const std::int64_t deadline = link.clock().MonotonicMs() + link.timings().reply_bound_ms;
   for (;;) {
-    const std::size_t waiting = link.BytesWaiting();
-    if (waiting >= kShortestAnswer) return;
-    if (HoldsCompleteReply(link.PeekWaiting())) return;
+    // One look at the line serves both tests.
+    const std::string& waiting = link.PeekWaiting();
+    if (waiting.size() >= kShortestAnswer || HoldsCompleteReply(waiting)) return;
     const std::int64_t left = deadline - link.clock().MonotonicMs();
     if (left <= 0) throw RunTimeError(ErrorNumber::kDeviceTimeout, "receiver did not answer");
-    link.WaitForBytes(waiting, left);
+    link.WaitForBytes(waiting.size(), left);
   }
 }
 

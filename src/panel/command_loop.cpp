@@ -129,6 +129,11 @@ ProgramEnd RunProgram(Program& p) {
     for (;;) {
       try {
         if (CommandLoopPass(p) == LoopStep::kQuit) return EndProgram(p);
+      } catch (const SettingsNotSaved& failure) {
+        // Not an error of the run: the panel goes on as it was, and the
+        // message says that Q tries again.
+        ShowSaveFailure(p, failure);
+        p.console.FlushKeyboard();
       } catch (const RunTimeError& error) {
         if (std::optional<ProgramEnd> end = HandleRunTimeError(p, error)) return *end;
       }

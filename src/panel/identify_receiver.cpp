@@ -9,6 +9,8 @@ void IdentifyReceiver(Program& program) {
   Console& console = program.console;
   program.link.ArmFallback();
   console.ClearScreen();
+  // The blank screen shows while the receiver is asked.
+  console.Show();
   if (QueryIdentification(program.link)) return;
   ClearPromptLine(program);
   console.PlaceCursor(kPromptRow, kPromptColumn);

@@ -35,6 +35,7 @@ struct Program {
   std::array<float, 2> muted_volume{};  // per VFO, index 0 for A
   std::string settings_dir;             // where the settings file lives
   bool settings_file_open = false;      // held open from the read to the save
+  bool backup_made = false;             // a save got this run's backup in place
 
   float& MutedVolumeOfActive() { return muted_volume[vfos.active == 'A' ? 0 : 1]; }
 };

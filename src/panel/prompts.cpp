@@ -1,5 +1,7 @@
 #include "panel/prompts.h"
 
+#include <cfloat>
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -23,6 +25,23 @@ std::optional<float> AskInRange(Program& program, std::string_view prompt, float
     const std::optional<float> number = AskOnPromptLine(program, prompt);
     if (!number || (*number >= low && *number <= high)) return number;
   }
+}
+
+// A little above the top of the band, where the tuning computation counts
+// the steps of the frequency.
+constexpr double kCountedUpTo = 31.0;
+// A negative step snaps the frequency up by as much as one step (twice at the
+// top of the band). Up to the width of the band the tuning words carry the
+// result with room to spare; a longer one puts every frequency outside it.
+constexpr double kMostNegativeStep = -30.0;
+
+// A step the tuning computation can use anywhere in the band: not zero (it
+// divides by the step), not so small that the count of steps overflows a
+// single, not so far below zero that the snapped frequency leaves the words.
+bool UsableStep(float step) {
+  const double size = std::fabs(static_cast<double>(step));
+  return std::isfinite(size) && size > 0 && kCountedUpTo / size < FLT_MAX &&
+         step >= kMostNegativeStep;
 }
 
 }  // namespace
@@ -51,11 +70,17 @@ void EnterLineLevel(Program& program) {
 }
 
 void EnterStep(Program& program) {
-  const std::optional<float> number = AskOnPromptLine(program, "Tuning Step Size in KHz ");
-  if (!number) return;
-  // Typed in kHz, kept in MHz. Zero and negative steps pass: the tuning
-  // computation is where a zero step fails.
-  program.live.step = static_cast<float>(static_cast<double>(*number) / 1000.0);
+  for (;;) {
+    const std::optional<float> number = AskOnPromptLine(program, "Tuning Step Size in KHz ");
+    if (!number) return;
+    // Typed in kHz, kept in MHz. A step the tuning cannot use is asked again,
+    // as an out-of-range answer is at the other entries.
+    const float step = static_cast<float>(static_cast<double>(*number) / 1000.0);
+    if (UsableStep(step)) {
+      program.live.step = step;
+      return;
+    }
+  }
 }
 
 void EnterBfo(Program& program) {

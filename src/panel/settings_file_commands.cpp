@@ -4,8 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "base/run_time_error.h"
 #include "panel/program.h"
+#include "panel/settings_file_writing.h"
+#include "seams/file_system.h"
 #include "state/settings_reader.h"
 #include "state/settings_writer.h"
 #include "state/tables.h"
@@ -13,11 +14,10 @@
 namespace korvanta {
 namespace {
 
-// Temporary names in the same directory, so that each rename is one step.
-constexpr const char* kNewFileName = "KORVAHST.DAT.tmp";
-constexpr const char* kNewBackupName = "KORVABAK.DAT.tmp";
-
-std::string InDir(const Program& p, const char* name) { return p.settings_dir + "/" + name; }
+// The message's frame around the reason; the whole must fit the 75 columns
+// that ClearPromptLine blanks.
+constexpr const char* kNotSaved = " Settings not saved: ";
+constexpr std::size_t kPromptWidth = 75;
 
 void UseDefaults(Program& p) {
   Console& c = p.console;
@@ -31,30 +31,13 @@ void UseDefaults(Program& p) {
   SwitchToVfoA(p.live, p.vfos);
 }
 
-// The current file becomes the backup, copied so that the current file stays
-// in place until the new one replaces it.
-void MakeBackup(Program& p) {
-  FileSystem& files = p.files;
-  const std::string current = InDir(p, kSettingsFileName);
-  if (!files.Exists(current)) return;
-  const std::optional<std::string> bytes = files.Read(current);
-  if (!bytes) throw RunTimeError(ErrorNumber::kPathFileAccessError, "cannot open " + current);
-  const std::string temporary = InDir(p, kNewBackupName);
-  files.WriteDurably(temporary, *bytes);
-  try {
-    files.Rename(temporary, InDir(p, kBackupFileName));
-  } catch (...) {
-    files.Remove(temporary);
-    throw;
-  }
-  files.SyncDirectory(p.settings_dir);
-}
-
 }  // namespace
 
 void ReadSettingsFile(Program& p) {
-  const std::optional<std::string> bytes = p.files.Read(InDir(p, kSettingsFileName));
+  const std::string path = p.settings_dir + "/" + kSettingsFileName;
+  const std::optional<std::string> bytes = p.files.ReadRegularFile(path);
   p.settings_file_open = bytes.has_value();
+  p.backup_made = false;  // the file read now is the one the backup is to keep
   if (!bytes) {
     UseDefaults(p);
     return;
@@ -64,18 +47,25 @@ void ReadSettingsFile(Program& p) {
 
 void SaveSettingsFile(Program& p) {
   p.settings_file_open = false;
-  FileSystem& files = p.files;
+  // Built on copies: the running state stays as it is whatever happens next.
   const std::string text = SettingsFileText(p.live, p.vfos, p.memories);
-  const std::string temporary = InDir(p, kNewFileName);
-  files.WriteDurably(temporary, text);
   try {
-    MakeBackup(p);
-    files.Rename(temporary, InDir(p, kSettingsFileName));
-    files.SyncDirectory(p.settings_dir);
-  } catch (...) {
-    files.Remove(temporary);
-    throw;
+    WriteSettingsFiles(p, text);
+  } catch (const FileError& error) {
+    throw SettingsNotSaved(error.kind(), error.what(), error.reason());
+  } catch (const RunTimeError& error) {
+    throw SettingsNotSaved(error.kind(), error.what(), ErrorName(error.kind()));
   }
+}
+
+void ShowSaveFailure(Program& p, const SettingsNotSaved& failure) {
+  const std::string tail = " (error " + std::to_string(failure.number()) + "). Q tries again.";
+  const std::size_t room = kPromptWidth - tail.size() - std::string(kNotSaved).size();
+  const std::string message = kNotSaved + failure.reason().substr(0, room) + tail;
+  ClearPromptLine(p);
+  p.console.PlaceCursor(kPromptRow, kPromptColumn);
+  p.console.WriteText(message, Ending::LineEnd);
+  p.console.Pause(2);
 }
 
 }  // namespace korvanta

@@ -40,6 +40,8 @@ void DrawLines(Program& program, float db, float bar) {
 }  // namespace
 
 void PollSignalStrength(Program& program) {
+  // What the last command changed is on the screen before the reply wait.
+  if (program.link.ReceiverKnown()) program.console.Show();
   const std::optional<float> value = PollStrength(program.link);
   if (!value) return;
   const float db = StrengthDb(*value);

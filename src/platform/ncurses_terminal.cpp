@@ -84,6 +84,9 @@ NcursesTerminal::NcursesTerminal() {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   set_escdelay(static_cast<int>(KeyDecoder::kLoneEscapeMs));
+  // Keys are read here, not by ncurses: it need not look for type-ahead
+  // while it paints.
+  typeahead(-1);
   try {
     signals_ = std::make_unique<TerminalSignals>(
         STDOUT_FILENO, saved_,
@@ -241,12 +244,17 @@ void NcursesTerminal::Paint() {
     PaintTooSmall();
     return;
   }
+  // Column 81 is the cursor waiting at the end of the row: show it on column 80.
+  const int column = std::min(model_.Column(), Screen::kColumns);
+  const PaintedCursor cursor{model_.Row(), column, model_.Shape()};
+  bool changed = !painted_valid_ || cursor != painted_cursor_;
   if (!painted_valid_) erase();
   const int rows = std::min(LINES, Screen::kRows);
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < Screen::kColumns; ++c) {
       const unsigned char code = model_.At(r + 1, c + 1);
       if (painted_valid_ && painted_[r][c] == code) continue;
+      changed = true;
       const wchar_t text[2] = {Glyph(code), L'\0'};
       cchar_t cell;
       setcchar(&cell, text, A_NORMAL, 0, nullptr);
@@ -255,8 +263,9 @@ void NcursesTerminal::Paint() {
     }
   }
   painted_valid_ = true;
-  // Column 81 is the cursor waiting at the end of the row: show it on column 80.
-  const int column = std::min(model_.Column(), Screen::kColumns);
+  // A paint that changes nothing costs the terminal nothing.
+  if (!changed) return;
+  painted_cursor_ = cursor;
   move(std::min(model_.Row(), rows) - 1, column - 1);
   curs_set(CursorVisibility(model_.Shape()));
   refresh();

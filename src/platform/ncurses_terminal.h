@@ -67,6 +67,13 @@ class NcursesTerminal : public Terminal {
   // What the terminal shows now, so that only changed cells are painted.
   std::array<std::array<int, Screen::kColumns>, Screen::kRows> painted_{};
   bool painted_valid_ = false;
+  struct PaintedCursor {
+    int row = 0;
+    int column = 0;
+    CursorShape shape = CursorShape::Hidden;
+    bool operator==(const PaintedCursor&) const = default;
+  };
+  PaintedCursor painted_cursor_;
   bool too_small_ = false;
 };
 

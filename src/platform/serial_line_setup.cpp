@@ -17,7 +17,9 @@ int ConfigureRawLine(int fd) {
   tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
   tio.c_cflag |= CS8 | CLOCAL | CREAD;
   tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK | ISTRIP);
-  tio.c_cc[VMIN] = 0;
+  // With O_NONBLOCK, VMIN 1 makes an empty line EAGAIN and leaves end of
+  // file to mean a hang-up.
+  tio.c_cc[VMIN] = 1;
   tio.c_cc[VTIME] = 0;
   if (cfsetispeed(&tio, B1200) != 0 || cfsetospeed(&tio, B1200) != 0) return errno;
   if (tcsetattr(fd, TCSANOW, &tio) != 0) return errno;

@@ -24,17 +24,6 @@ std::int64_t NowMs() {
 
 bool Vanished(int error) { return error == EIO || error == ENXIO || error == ENODEV; }
 
-// With VMIN and VTIME 0 a tty read returns 0 both when nothing is waiting and
-// after a hang-up; only poll() tells the two apart.
-bool HungUp(int fd) {
-  pollfd p{fd, POLLIN, 0};
-  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
-
-// A nap while part of an answer is in: poll() would report the waiting bytes
-// at once again, so the rest is given time to arrive (a byte takes 8.3 ms).
-constexpr std::int64_t kPartialNapMs = 4;
-
 }  // namespace
 
 void TermiosSerialPort::Fail(ErrorNumber number, const std::string& reason) const {
@@ -78,13 +67,20 @@ void TermiosSerialPort::Close() {
   SetModemLines(fd_, TIOCM_DTR, false);
   ::close(fd_);
   fd_ = -1;
+  received_.clear();
 }
 
 std::size_t TermiosSerialPort::BytesWaiting() {
   if (fd_ < 0) return 0;
-  int waiting = 0;
-  if (ioctl(fd_, FIONREAD, &waiting) != 0 || waiting < 0) return 0;
-  return static_cast<std::size_t>(waiting);
+  // Bytes a wait has just taken in answer at once; the line is looked at
+  // again once they have been read, and every wait looks at it first.
+  if (!received_.empty()) return received_.size();
+  try {
+    TakeIn();
+  } catch (const RunTimeError&) {
+    // A vanished device shows at the next read or wait.
+  }
+  return received_.size();
 }
 
 void TermiosSerialPort::CheckLineErrors() {
@@ -98,26 +94,30 @@ void TermiosSerialPort::CheckLineErrors() {
 
 std::string TermiosSerialPort::Read(std::size_t count) {
   if (fd_ < 0 || count == 0) return {};
+  if (received_.size() < count) TakeIn();
   CheckLineErrors();
-  std::string bytes;
+  std::string bytes = received_.substr(0, count);
+  received_.erase(0, bytes.size());
+  return bytes;
+}
+
+void TermiosSerialPort::TakeIn() {
+  // One read takes whatever the line holds: with VMIN 1 and O_NONBLOCK an
+  // empty line is EAGAIN, and end of file means the device hung up.
   char buffer[512];
-  while (bytes.size() < count) {
-    const std::size_t want = std::min(sizeof buffer, count - bytes.size());
-    const ssize_t n = ::read(fd_, buffer, want);
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
     if (n > 0) {
-      bytes.append(buffer, static_cast<std::size_t>(n));
+      received_.append(buffer, static_cast<std::size_t>(n));
+      if (static_cast<std::size_t>(n) < sizeof buffer) return;
       continue;
     }
-    if (n == 0) {
-      if (HungUp(fd_)) Disconnected();
-      break;
-    }
+    if (n == 0) Disconnected();
     if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return;
     if (Vanished(errno)) Disconnected();
     Fail(ErrorNumber::kDeviceIoError, std::strerror(errno));
   }
-  return bytes;
 }
 
 void TermiosSerialPort::Write(std::string_view bytes) {
@@ -146,8 +146,8 @@ void TermiosSerialPort::Write(std::string_view bytes) {
 
 bool TermiosSerialPort::WaitForBytes(std::size_t count, std::int64_t timeout_ms) {
   const std::int64_t deadline = NowMs() + std::max<std::int64_t>(timeout_ms, 0);
+  if (received_.size() > count) return true;
   for (;;) {
-    if (BytesWaiting() > count) return true;
     const std::int64_t left = deadline - NowMs();
     if (left <= 0) return false;
     if (fd_ < 0) {
@@ -155,18 +155,15 @@ bool TermiosSerialPort::WaitForBytes(std::size_t count, std::int64_t timeout_ms)
       ::poll(nullptr, 0, static_cast<int>(left));
       continue;
     }
+    // Bytes taken in are not on the line any more, so poll() blocks until a
+    // new one comes (or returns at once for one already there); a hang-up
+    // shows in the read.
     pollfd p{fd_, POLLIN, 0};
     const int ready = ::poll(&p, 1, static_cast<int>(std::min<std::int64_t>(left, 60000)));
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      Fail(ErrorNumber::kDeviceIoError, std::strerror(errno));
-    }
+    if (ready < 0 && errno != EINTR) Fail(ErrorNumber::kDeviceIoError, std::strerror(errno));
     if (ready == 0) continue;
-    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
-      if (BytesWaiting() > count) return true;
-      Disconnected();
-    }
-    if (BytesWaiting() <= count) ::poll(nullptr, 0, static_cast<int>(std::min(left, kPartialNapMs)));
+    TakeIn();
+    if (received_.size() > count) return true;
   }
 }
 

@@ -33,11 +33,14 @@ class TermiosSerialPort : public SerialPort {
   [[noreturn]] void Fail(ErrorNumber number, const std::string& reason) const;
   [[noreturn]] void Disconnected() const;
   void CheckLineErrors();
+  // Moves what the line holds into the port's own buffer.
+  void TakeIn();
 
   int fd_ = -1;
   std::string path_;
   bool counters_supported_ = false;
   LineCounts counts_;
+  std::string received_;  // taken from the line, not yet read
 };
 
 }  // namespace korvanta

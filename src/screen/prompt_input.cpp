@@ -1,8 +1,12 @@
 #include "screen/prompt_input.h"
 
-#include "screen/console.h"
+#include <cmath>
+#include <limits>
+
+#include "base/run_time_error.h"
 #include "base/text_to_number.h"
 #include "base/whole_number.h"
+#include "screen/console.h"
 
 namespace korvanta {
 namespace {
@@ -21,7 +25,14 @@ std::string ReadKeyBlocking(Console& console, const int* row, const int* column)
 std::optional<float> NumberAnswer(Console& console, std::string_view prompt) {
   const std::string answer = console.PromptedAnswer(prompt);
   if (answer.empty()) return std::nullopt;
-  return ToSingle(TextToNumber(answer));
+  const double number = TextToNumber(answer);
+  try {
+    return ToSingle(number);
+  } catch (const RunTimeError&) {
+    // Too large for a single: an infinity of its sign, which every entry's
+    // range refuses as it refuses any answer out of range.
+    return static_cast<float>(std::copysign(std::numeric_limits<double>::infinity(), number));
+  }
 }
 
 std::string ReadChoiceKey(Console& console) { return ReadKeyBlocking(console, nullptr, nullptr); }

@@ -10,7 +10,8 @@ namespace korvanta {
 class Console;
 
 // PromptedAnswer at the cursor; an empty answer gives nothing, any other is
-// TextToNumber stored as a single (overflow raises error 6).
+// TextToNumber stored as a single. A number beyond the single range gives
+// infinity with its sign (no typed answer raises overflow).
 std::optional<float> NumberAnswer(Console& console, std::string_view prompt);
 
 // ReadKeyNow until a key has been read; between rounds it blocks until a key

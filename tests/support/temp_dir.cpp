@@ -1,5 +1,8 @@
 #include "temp_dir.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -40,6 +43,12 @@ bool TempDir::Exists(const std::string& name) const {
 void TempDir::Write(const std::string& name, const std::string& bytes) const {
   std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+void TempDir::MakeFifo(const std::string& name) const {
+  if (::mkfifo((path_ / name).c_str(), 0600) != 0) {
+    throw std::system_error(errno, std::generic_category(), "mkfifo " + name);
+  }
 }
 
 }  // namespace korvanta::testing

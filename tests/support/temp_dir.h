@@ -17,6 +17,8 @@ class TempDir {
   std::string Read(const std::string& name) const;
   bool Exists(const std::string& name) const;
   void Write(const std::string& name, const std::string& bytes) const;
+  // A FIFO (named pipe) with mode 0600.
+  void MakeFifo(const std::string& name) const;
 
  private:
   std::filesystem::path path_;

@@ -50,6 +50,9 @@ const EntryCase kEntryCases[] = {
     {"F not a number", EnterFrequency, &ReceiverSettings::frequency, 1.39f, {"abc"}, 1.39f},
     {"F with unit", EnterFrequency, &ReceiverSettings::frequency, 1.39f, {"14.2MHz"}, 14.2f},
     {"F with blanks", EnterFrequency, &ReceiverSettings::frequency, 1.39f, {" 7 . 1"}, 7.1f},
+    {"F beyond the single range", EnterFrequency, &ReceiverSettings::frequency, 1.39f,
+     {"1e39"}, 1.39f},
+    {"F far below", EnterFrequency, &ReceiverSettings::frequency, 1.39f, {"-1E39"}, 1.39f},
     // B: outside 0-33 the whole table screen comes again.
     {"B fraction", ChooseFilter, &ReceiverSettings::filter, 33, {"2.5"}, 2.5f},
     {"B top bound", ChooseFilter, &ReceiverSettings::filter, 0, {"33"}, 33},
@@ -58,6 +61,8 @@ const EntryCase kEntryCases[] = {
     {"B below, then empty", ChooseFilter, &ReceiverSettings::filter, 33, {"-1", ""}, 33},
     {"B not a number", ChooseFilter, &ReceiverSettings::filter, 33, {"abc"}, 0},
     {"B empty", ChooseFilter, &ReceiverSettings::filter, 12, {""}, 12},
+    {"B beyond the single range, again", ChooseFilter, &ReceiverSettings::filter, 33,
+     {"1e39", "5"}, 5},
     // V and L: asked again until 0-63 or empty; fractions kept.
     {"V top bound", EnterVolume, &ReceiverSettings::volume, 48, {"63"}, 63},
     {"V above, again", EnterVolume, &ReceiverSettings::volume, 48, {"64", "10"}, 10},
@@ -66,25 +71,42 @@ const EntryCase kEntryCases[] = {
     {"V not a number", EnterVolume, &ReceiverSettings::volume, 48, {"abc"}, 0},
     {"V fraction", EnterVolume, &ReceiverSettings::volume, 48, {"10.5"}, 10.5f},
     {"V empty", EnterVolume, &ReceiverSettings::volume, 48, {""}, 48},
+    {"V beyond the single range, again", EnterVolume, &ReceiverSettings::volume, 48,
+     {"1e39", "-1e39", "10"}, 10},
     {"L top bound", EnterLineLevel, &ReceiverSettings::line_level, 7, {"63"}, 63},
     {"L above, again", EnterLineLevel, &ReceiverSettings::line_level, 7, {"64", "20"}, 20},
     {"L fraction", EnterLineLevel, &ReceiverSettings::line_level, 7, {"12.5"}, 12.5f},
     {"L not a number", EnterLineLevel, &ReceiverSettings::line_level, 7, {"abc"}, 0},
     {"L empty", EnterLineLevel, &ReceiverSettings::line_level, 7, {""}, 7},
-    // S: kHz to MHz, no range test at all.
+    {"L beyond the single range, again", EnterLineLevel, &ReceiverSettings::line_level, 7,
+     {"1e39", ""}, 7},
+    // S: kHz to MHz; a step the tuning cannot use is asked again.
     {"S 1 kHz", EnterStep, &ReceiverSettings::step, 0.005f, {"1"}, 0.001f},
     {"S 12.5 kHz", EnterStep, &ReceiverSettings::step, 0.005f, {"12.5"}, 0.0125f},
     {"S 100 kHz", EnterStep, &ReceiverSettings::step, 0.005f, {"100"}, 0.1f},
-    {"S zero", EnterStep, &ReceiverSettings::step, 0.005f, {"0"}, 0},
     {"S negative", EnterStep, &ReceiverSettings::step, 0.005f, {"-5"}, -0.005f},
-    {"S not a number", EnterStep, &ReceiverSettings::step, 0.005f, {"abc"}, 0},
+    {"S large", EnterStep, &ReceiverSettings::step, 0.005f, {"30000000"}, 30000.0f},
     {"S empty", EnterStep, &ReceiverSettings::step, 0.005f, {""}, 0.005f},
+    {"S zero, again", EnterStep, &ReceiverSettings::step, 0.005f, {"0", "5"}, 0.005f},
+    {"S not a number, again", EnterStep, &ReceiverSettings::step, 0.001f, {"abc", ""}, 0.001f},
+    {"S nan, again", EnterStep, &ReceiverSettings::step, 0.005f, {"nan", "1"}, 0.001f},
+    {"S zero as a single, again", EnterStep, &ReceiverSettings::step, 0.005f,
+     {"1e-47", ""}, 0.005f},
+    // 1e-39 MHz: more steps below 30 MHz than a single can count.
+    {"S too small to count, again", EnterStep, &ReceiverSettings::step, 0.005f,
+     {"1e-36", ""}, 0.005f},
+    {"S beyond the single range, again", EnterStep, &ReceiverSettings::step, 0.005f,
+     {"1e39", "-1e39", "5"}, 0.005f},
+    {"S far below zero, again", EnterStep, &ReceiverSettings::step, 0.005f,
+     {"-30001", "-30000"}, -30.0f},
     // C: asked again until 0-2000 Hz or empty.
     {"C top bound", EnterBfo, &ReceiverSettings::bfo_offset, 100, {"2000"}, 2000},
     {"C above, again", EnterBfo, &ReceiverSettings::bfo_offset, 100, {"2001", "600"}, 600},
     {"C below, then empty", EnterBfo, &ReceiverSettings::bfo_offset, 100, {"-1", ""}, 100},
     {"C bottom bound", EnterBfo, &ReceiverSettings::bfo_offset, 100, {"0"}, 0},
     {"C empty", EnterBfo, &ReceiverSettings::bfo_offset, 100, {""}, 100},
+    {"C beyond the single range, again", EnterBfo, &ReceiverSettings::bfo_offset, 100,
+     {"1e39", "600"}, 600},
 };
 
 TEST(PromptEntries, TableOfAnswers) {
@@ -127,15 +149,12 @@ TEST_F(PromptTest, AnOutOfRangeVolumeIsAskedAgainOnTheClearedPromptLine) {
   EXPECT_EQ(rig.Trimmed(8), "");
 }
 
-TEST_F(PromptTest, AFrequencyBeyondTheSingleRangeIsOverflow) {
-  rig.terminal.Type("1E39");
-  try {
-    EnterFrequency(rig.program);
-    FAIL() << "no error";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.number(), 6);
-  }
-  EXPECT_FLOAT_EQ(live().frequency, 1.39f);
+TEST_F(PromptTest, ARefusedStepIsAskedAgainOnTheClearedPromptLine) {
+  rig.terminal.Type("0");
+  rig.terminal.Type("5");
+  EnterStep(rig.program);
+  EXPECT_EQ(rig.Trimmed(7), " Tuning Step Size in KHz ? 5");
+  EXPECT_EQ(rig.Trimmed(8), "");
 }
 
 TEST_F(PromptTest, TypedStepsMeetTheRightArrowCycle) {

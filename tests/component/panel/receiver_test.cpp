@@ -75,14 +75,18 @@ TEST_F(WithReceiver, NoReceiverMessageStandsWhileTheReceiverIsSilent) {
   EXPECT_FALSE(rig.program.link.ReceiverKnown());
 }
 
+// A zero step comes only from a file (the S prompt refuses one): the full
+// redraw divides by zero while tuning.
+const std::string kZeroStepA = "1.39,\"A\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,0,0\r\n";
+const std::string kZeroStepB = "1.39,\"B\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,0,0\r\n";
+
 // The first failure after an identification drops the receiver; the second
 // one ends the program.
 TEST_F(WithReceiver, FallbackFiresOnceThenTheGeneralHandlerEndsTheProgram) {
-  rig.terminal.Key("S");
-  // A zero step: the next full redraw divides by zero while tuning, which
-  // drops the receiver; Up then divides again, which ends the program.
-  rig.terminal.Type("0");
-  rig.terminal.Key(keys::kUp, kGap);
+  // The first full redraw divides by zero, which drops the receiver; Up then
+  // divides again, which ends the program.
+  rig.dir.Write("KORVAHST.DAT", kZeroStepA + kZeroStepB);
+  rig.terminal.Key(keys::kUp);
   ProgramRun run = Run();
   ASSERT_TRUE(run.end.has_value());
   EXPECT_EQ(run.end->status, 1);
@@ -93,14 +97,11 @@ TEST_F(WithReceiver, FallbackFiresOnceThenTheGeneralHandlerEndsTheProgram) {
 }
 
 TEST_F(WithReceiver, AfterTheFallbackAnIdentificationArmsItAgain) {
+  rig.dir.Write("KORVAHST.DAT", kZeroStepA + kZeroStepB);  // the first redraw fails: dropped
   rig.terminal.Key("S");
-  rig.terminal.Type("0");             // the redraw fails: dropped
-  rig.terminal.Key("S", kGap);
   rig.terminal.Type("5");
-  rig.terminal.Key("h", kGap);        // unassigned: identifies again (armed)
-  rig.terminal.Key("S", 5000);
-  rig.terminal.Type("0");             // fails again: dropped, not the end
-  rig.terminal.Key(keys::kTab, kGap);
+  rig.terminal.Key("h", kGap);         // unassigned: identifies again (armed)
+  rig.terminal.Key(keys::kTab, 5000);  // VFO B's zero step fails: dropped, not the end
   ProgramRun run = Run();
   EXPECT_FALSE(run.end.has_value());
   EXPECT_FALSE(rig.program.link.ReceiverKnown());

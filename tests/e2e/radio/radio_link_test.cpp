@@ -81,7 +81,10 @@ TEST_F(RadioLine, StartUpSendsTheQueryThenAllSettingsThenPolls) {
   ASSERT_TRUE(pane.WaitFor([&](const auto&) { return sim.BytesIn().size() >= expected.size(); }))
       << sim.BytesIn();
   EXPECT_EQ(sim.BytesIn().substr(0, expected.size()), expected);
-  EXPECT_EQ(sim.Events("tuned 1.390000 MHz"), 1);
+  // The receiver takes the resend in at line rate; the panel shows itself
+  // before that is done.
+  EXPECT_TRUE(pane.WaitFor([&](const auto&) { return sim.Events("tuned 1.390000 MHz") == 1; }))
+      << sim.BytesIn();
 
   // Up with the 5 kHz step: the receiver follows the panel.
   pane.SendKey("Up");

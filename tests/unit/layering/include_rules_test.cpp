@@ -22,9 +22,11 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"state", {"base", "state"}},
     {"link", {"base", "seams", "state", "link"}},
     {"input", {"base", "input"}},
-    {"panel", {"base", "seams", "screen", "state", "link", "input", "panel"}},
-    {"platform", {"base", "seams", "screen", "state", "link", "input", "panel", "platform"}},
-    {"sim", {"base", "seams", "state", "sim"}},
+    {"net", {"base", "net"}},
+    {"panel", {"base", "seams", "screen", "state", "link", "input", "net", "panel"}},
+    {"platform",
+     {"base", "seams", "screen", "state", "link", "input", "net", "panel", "platform"}},
+    {"sim", {"base", "seams", "sim"}},
 };
 
 // Folders whose code may use the operating system's own headers.
@@ -133,8 +135,6 @@ TEST(Layering, EachHeaderHasItsOwnSourceOrIsHeaderOnly) {
     if (fs::exists(header)) continue;
     // Only the programs' entries stand alone.
     if (LayerOf(file, top) == "programs" || file.filename() == "sim_main.cpp") continue;
-    // The simulator's two remaining halves of a class, being split.
-    if (file.filename() == "pty_server_loop.cpp" || file.filename() == "signal_strength.cpp") continue;
     ADD_FAILURE() << file.string() << " has no header of its own name";
   }
 }

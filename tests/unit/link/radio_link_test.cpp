@@ -125,29 +125,22 @@ TEST(RomVersion, CharactersFiveToSeven) {
 
 // Each trial is one delay of 25 ms on the fake clock; the second shown moves
 // on at 50 hundredths.
-TEST(CalibrateDelay, CountFromTheTrialInWhichTheSecondChanged) {
-  struct Case {
+// The trials count passes only: none of them waits on the clock, so the
+// identification can leave as soon as the port is open. Passes take no time
+// on the fake clock, so the second never changes and the count reaches its
+// ceiling.
+TEST(CalibrateDelay, TrialsCountPassesWithoutWaitingOnTheClock) {
+  const struct {
     int seconds, hundredths;  // start time 12:00:ss.hh
-    int count;
-    std::int64_t elapsed_ms;  // trials x 25 ms
-  };
-  const Case cases[] = {
-      {0, 48, 2, 25},       // changes in the 20-pass trial
-      {0, 46, 20, 50},      // in the 200-pass trial
-      {0, 44, 200, 75},     // in the 2000-pass trial
-      {0, 42, 2000, 100},   // in the 20000-pass trial
-      {0, 0, 20000, 100},   // never: the ceiling
-      // 59 -> 00 in the first trial repeats it with 20 passes, then four more.
-      {59, 48, 20000, 125},
-  };
-  for (const Case& c : cases) {
+  } cases[] = {{0, 48}, {0, 0}, {59, 99}};
+  for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.seconds) + "." +
                  ::testing::PrintToString(c.hundredths));
     LinkFixture f;
     f.clock.SetTimeOfDay(12, 0, c.seconds, c.hundredths);
     CalibrateDelay(f.link, f.clock);
-    EXPECT_EQ(f.link.delay_count(), c.count);
-    EXPECT_EQ(f.clock.MonotonicMs(), c.elapsed_ms);
+    EXPECT_EQ(f.link.delay_count(), 20000);
+    EXPECT_EQ(f.clock.MonotonicMs(), 0);
   }
 }
 

@@ -1,0 +1,72 @@
+#include "pty_line.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace korvanta::sim {
+namespace {
+
+std::runtime_error SystemError(const std::string& what) {
+  return std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+}  // namespace
+
+void PtyLine::Open() {
+  Close();
+  int master = -1, slave = -1;
+  char name[128];
+  if (openpty(&master, &slave, name, nullptr, nullptr) != 0) throw SystemError("openpty");
+  // A fresh pty is cooked (it echoes and rewrites bytes): raw at once.
+  termios tio{};
+  tcgetattr(master, &tio);
+  cfmakeraw(&tio);
+  cfsetispeed(&tio, B1200);
+  cfsetospeed(&tio, B1200);
+  tcsetattr(master, TCSANOW, &tio);
+  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+  fcntl(master, F_SETFD, FD_CLOEXEC);
+  fcntl(slave, F_SETFD, FD_CLOEXEC);
+
+  // The panel may hold the old path open: swap the link in one step.
+  struct stat st{};
+  if (lstat(link_path_.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+    close(master);
+    close(slave);
+    throw std::runtime_error(link_path_ + ": exists and is not a symbolic link");
+  }
+  const std::string temp = link_path_ + ".new" + std::to_string(getpid());
+  unlink(temp.c_str());
+  if (symlink(name, temp.c_str()) != 0 || rename(temp.c_str(), link_path_.c_str()) != 0) {
+    auto error = SystemError(link_path_);
+    unlink(temp.c_str());
+    close(master);
+    close(slave);
+    throw error;
+  }
+  master_ = master;
+  own_slave_ = slave;
+  slave_name_ = name;
+}
+
+void PtyLine::Close() {
+  if (master_ < 0) return;
+  close(own_slave_);
+  close(master_);
+  master_ = own_slave_ = -1;
+  slave_name_.clear();
+}
+
+void RemoveLink(const std::string& link_path) {
+  struct stat st{};
+  if (lstat(link_path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) unlink(link_path.c_str());
+}
+
+}  // namespace korvanta::sim

@@ -1,0 +1,12 @@
+#pragma once
+// The Hamlib error numbers this port answers with, as "RPRT -n". The texts
+// are what rigctl -m 2 prints when a server answers each number.
+namespace korvanta::net {
+
+inline constexpr int kOk = 0;
+inline constexpr int kInvalidParameter = -1;  // "Invalid parameter"
+inline constexpr int kProtocolError = -8;     // "Protocol error"
+inline constexpr int kRejected = -9;          // "Command rejected by the rig"
+inline constexpr int kNotAvailable = -11;     // "Feature not available"
+
+}  // namespace korvanta::net

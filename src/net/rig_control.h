@@ -1,0 +1,51 @@
+#pragma once
+// What the network port needs from the panel. The panel implements it; the
+// port only calls it, so it never sees the serial line or the screen.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace korvanta::net {
+
+enum class Mode { kAm, kUsb, kLsb, kCw };
+enum class Vfo { kA, kB };
+enum class Agc { kSlow, kMedium, kFast };
+
+class RigControl {
+ public:
+  virtual ~RigControl() = default;
+
+  // Sets return a Hamlib error code (hamlib_errors.h): kOk, or for example
+  // kInvalidParameter for a value the receiver cannot take. The port has
+  // already checked the frequency range (0.1-30 MHz) and AF (0.0-1.0).
+  virtual std::int64_t FrequencyHz() const = 0;
+  virtual int SetFrequencyHz(std::int64_t hz) = 0;
+
+  virtual Mode CurrentMode() const = 0;
+  virtual int PassbandHz() const = 0;  // the bandwidth of the current filter
+  // passband_hz 0 keeps the current filter; otherwise the nearest filter.
+  virtual int SetMode(Mode mode, int passband_hz) = 0;
+
+  virtual Vfo ActiveVfo() const = 0;
+  virtual int SetVfo(Vfo vfo) = 0;
+
+  virtual double AfLevel() const = 0;  // speaker volume, 0.0-1.0
+  virtual int SetAfLevel(double level) = 0;
+  virtual Agc AgcSpeed() const = 0;
+  virtual int SetAgcSpeed(Agc agc) = 0;
+  virtual int CwPitchHz() const = 0;  // the BFO offset
+  virtual int SetCwPitchHz(int hz) = 0;
+
+  // The last strength reading, first byte x 128 + second; nothing while
+  // the panel has no reading (no receiver, or not polled yet).
+  virtual std::optional<int> RawStrength() const = 0;
+
+  // One line for get_info, e.g. the receiver's identification.
+  virtual std::string InfoText() const = 0;
+
+  // False while the panel cannot take a change (a prompt is open, a sweep
+  // runs): every set is then answered "rejected" without a call.
+  virtual bool SetsAllowed() const = 0;
+};
+
+}  // namespace korvanta::net

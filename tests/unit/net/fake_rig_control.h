@@ -1,0 +1,70 @@
+#pragma once
+// A RigControl with plain state that records every set it is asked for.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "net/hamlib_errors.h"
+#include "net/rig_control.h"
+
+namespace korvanta::net::testing {
+
+class FakeRigControl : public RigControl {
+ public:
+  std::int64_t FrequencyHz() const override { return frequency_hz; }
+  int SetFrequencyHz(std::int64_t hz) override {
+    return Record("SetFrequencyHz " + std::to_string(hz), [&] { frequency_hz = hz; });
+  }
+  Mode CurrentMode() const override { return mode; }
+  int PassbandHz() const override { return passband_hz; }
+  int SetMode(Mode m, int hz) override {
+    return Record("SetMode " + std::to_string(static_cast<int>(m)) + " " + std::to_string(hz),
+                  [&] {
+                    mode = m;
+                    if (hz != 0) passband_hz = hz;
+                  });
+  }
+  Vfo ActiveVfo() const override { return vfo; }
+  int SetVfo(Vfo v) override {
+    return Record(v == Vfo::kA ? "SetVfo A" : "SetVfo B", [&] { vfo = v; });
+  }
+  double AfLevel() const override { return af; }
+  int SetAfLevel(double level) override {
+    return Record("SetAfLevel " + std::to_string(level), [&] { af = level; });
+  }
+  Agc AgcSpeed() const override { return agc; }
+  int SetAgcSpeed(Agc a) override {
+    return Record("SetAgcSpeed " + std::to_string(static_cast<int>(a)), [&] { agc = a; });
+  }
+  int CwPitchHz() const override { return cw_pitch_hz; }
+  int SetCwPitchHz(int hz) override {
+    return Record("SetCwPitchHz " + std::to_string(hz), [&] { cw_pitch_hz = hz; });
+  }
+  std::optional<int> RawStrength() const override { return raw_strength; }
+  std::string InfoText() const override { return info; }
+  bool SetsAllowed() const override { return sets_allowed; }
+
+  std::int64_t frequency_hz = 7'100'000;
+  Mode mode = Mode::kUsb;
+  int passband_hz = 2400;
+  Vfo vfo = Vfo::kA;
+  double af = 0.5;
+  Agc agc = Agc::kMedium;
+  int cw_pitch_hz = 600;
+  std::optional<int> raw_strength = 501;
+  std::string info = "RX-320 ROM 1.06";
+  bool sets_allowed = true;
+  int set_result = kOk;  // what every set answers
+  std::vector<std::string> calls;
+
+ private:
+  template <typename Apply>
+  int Record(std::string call, Apply apply) {
+    calls.push_back(std::move(call));
+    if (set_result == kOk) apply();
+    return set_result;
+  }
+};
+
+}  // namespace korvanta::net::testing
