@@ -1,6 +1,7 @@
 #include "platform/emergency_restore.h"
 
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,23 +35,29 @@ struct EmergencyRecord {
   alignas(16) char stack[64 * 1024] = {};
 };
 EmergencyRecord g_record;
-std::atomic_flag g_ending = ATOMIC_FLAG_INIT;  // the first signal does the work
+// The thread whose signal does the work; 0 until a signal comes.
+std::atomic<pid_t> g_ending_thread{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free);
 
 void RestoreAndCleanUp() {
   const EmergencyRecord& r = g_record;
-  if (!g_ending.test_and_set()) {
-    std::size_t done = 0;
-    while (done < r.restore_length) {
-      const ssize_t n = ::write(r.fd, r.restore + done, r.restore_length - done);
-      if (n <= 0 && errno != EINTR) break;
-      if (n > 0) done += static_cast<std::size_t>(n);
-    }
-    ::tcsetattr(r.fd, TCSANOW, &r.saved);
-    RunEmergencyCleanups();
-    return;
+  const pid_t self = static_cast<pid_t>(::syscall(SYS_gettid));
+  pid_t first = 0;
+  if (!g_ending_thread.compare_exchange_strong(first, self)) {
+    // This thread again: the handler that was there before ours (a
+    // sanitizer's report) raised one more signal; the work is done.
+    if (first == self) return;
+    // Another thread got a signal first and is ending the process.
+    for (;;) ::pause();
   }
-  // Another thread got a signal first and is ending the process.
-  for (;;) ::pause();
+  std::size_t done = 0;
+  while (done < r.restore_length) {
+    const ssize_t n = ::write(r.fd, r.restore + done, r.restore_length - done);
+    if (n <= 0 && errno != EINTR) break;
+    if (n > 0) done += static_cast<std::size_t>(n);
+  }
+  ::tcsetattr(r.fd, TCSANOW, &r.saved);
+  RunEmergencyCleanups();
 }
 
 void OnEndingSignal(int signal_number) {
@@ -85,7 +92,7 @@ void InstallEmergencyHandlers(int fd, const termios& saved, const std::string& r
   r.saved = saved;
   r.restore_length = std::min(restore.size(), sizeof r.restore);
   std::memcpy(r.restore, restore.data(), r.restore_length);
-  g_ending.clear();
+  g_ending_thread = 0;
   // A stack of its own for the crash handlers, unless one is there already
   // (a sanitizer sets one up).
   stack_t current{};

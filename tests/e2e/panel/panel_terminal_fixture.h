@@ -31,13 +31,15 @@ class PanelTerminal : public ::testing::Test {
  protected:
   void SetUp() override { dir_.Write("KORVAHST.DAT", kDefaultSettings); }
 
-  // `after` runs in the pane's shell once the panel has ended.
+  // `before` (variables for the panel) and `after` (what the pane's shell
+  // runs once the panel has ended) go around the command.
   std::unique_ptr<TmuxSession> Start(const std::string& term = "tmux-256color", int cols = 80,
                                      int rows = 25, bool with_line = true,
-                                     const std::string& after = "") {
+                                     const std::string& after = "", const std::string& before = "") {
     if (with_line) line_ = std::make_unique<SilentLine>(dir_.path());
-    const std::string command =
-        ShellQuote(std::string(KORVANTA_BIN_DIR) + "/korvanta-e2e") + " 2>stderr.txt" + after;
+    const std::string command = before + " " +
+                                ShellQuote(std::string(KORVANTA_BIN_DIR) + "/korvanta-e2e") +
+                                " 2>stderr.txt" + after;
     return std::make_unique<TmuxSession>(command, dir_.path(), cols, rows, term);
   }
 

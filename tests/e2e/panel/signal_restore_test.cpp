@@ -28,8 +28,11 @@ TEST_P(SignalDuringAPrompt, LeavesTheTerminalCookedWithEcho) {
   // Once the panel is gone the shell reads the terminal's settings, then
   // waits for Enter: its own end would hang the terminal up, and output that
   // tmux has not read yet might be lost.
+  // Under AddressSanitizer a SIGSEGV would end through its report (and the
+  // status its options give); here the signal's own end is wanted.
   auto pane = Start("tmux-256color", 80, 25, true,
-                    "; s=$?; stty -a > stty.txt; echo \"[ended $s]\"; read reply; exit $s");
+                    "; s=$?; stty -a > stty.txt; echo \"[ended $s]\"; read reply; exit $s",
+                    "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0");
   WaitForPanel(*pane);
   pane->SendKey("f");  // the frequency prompt: cursor shown, line editor raw
   ASSERT_TRUE(pane->WaitForRow(7, " Enter Frequency in MHz ? ")) << Dump(*pane);
