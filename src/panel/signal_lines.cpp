@@ -44,6 +44,7 @@ void PollSignalStrength(Program& program) {
   if (program.link.ReceiverKnown()) program.console.Show();
   const std::optional<float> value = PollStrength(program.link);
   if (!value) return;
+  program.last_strength = value;
   const float db = StrengthDb(*value);
   float bar = static_cast<float>(static_cast<double>(db) / 2 - 10);
   if (bar < 0) bar = 0;
