@@ -11,6 +11,7 @@ import random
 import sys
 import time
 
+sys.dont_write_bytecode = True  # no __pycache__ in the tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import panel_rows  # noqa: E402
 from figures import med_p90  # noqa: E402

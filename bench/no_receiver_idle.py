@@ -8,6 +8,7 @@ import os
 import sys
 import time
 
+sys.dont_write_bytecode = True  # no __pycache__ in the tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from panel_pty import PanelOnPty  # noqa: E402
 from proc_stats import ProcSample  # noqa: E402

@@ -54,10 +54,10 @@ def read_calls(path):
     return calls
 
 
-def describe_poll(call):
-    """Which kind of poll() this is: on the serial line, a bare nap, on the terminal."""
+def describe_poll(call, names):
+    """Which kind of poll() this is: a bare nap, or a wait on which descriptors."""
     if call.text.startswith("poll(NULL"):
-        return "poll: bare nap"
+        return "poll() with no descriptor (a nap)"
     fds = re.findall(r"fd=(\d+)", call.text.split("]", 1)[0])
     timeout = "timeout 0" if ZERO_TIMEOUT.search(call.text) else "timeout > 0"
-    return f"poll: fds {','.join(fds)}, {timeout}"
+    return f"poll() on {' + '.join(names.get(fd, 'fd ' + fd) for fd in fds)}, {timeout}"

@@ -13,6 +13,7 @@ import subprocess
 import sys
 import time
 
+sys.dont_write_bytecode = True  # no __pycache__ in the tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import panel_rows  # noqa: E402
 import strace_counts  # noqa: E402
@@ -71,7 +72,13 @@ def main():
     slept = [c for c in woke if c.end - c.start >= 0.0005]
     kinds = collections.Counter(c.name for c in started)
     fionread = sum(1 for c in started if c.name == "ioctl" and "FIONREAD" in c.text)
-    polls_kinds = collections.Counter(strace_counts.describe_poll(c) for c in started if c.name == "poll")
+    names = {"0": "terminal"}
+    serial = next((c.text.split("(", 1)[1].split(",", 1)[0] for c in started
+                   if c.name == "write" and '"X\\r\\r"' in c.text), None)
+    if serial:
+        names[serial] = "serial line"
+    polls_kinds = collections.Counter(strace_counts.describe_poll(c, names)
+                                      for c in started if c.name == "poll")
 
     def per(n):
         return f"{n / polls:.1f}"
@@ -82,10 +89,10 @@ def main():
     out("  poll() calls per poll", per(kinds["poll"] + kinds["ppoll"]))
     for kind, n in polls_kinds.most_common():
         out(f"    {kind}", per(n))
-    others = [(name, n) for name, n in kinds.most_common() if name not in ("poll", "ppoll")]
+    kinds["ioctl"] -= fionread
+    others = [(name, n) for name, n in kinds.most_common() if name not in ("poll", "ppoll") and n > 0]
     for name, n in others[:6]:
-        label = "other ioctls" if name == "ioctl" else name
-        out(f"  {label} per poll", per(n - fionread if name == "ioctl" else n))
+        out(f"  {'other ioctl' if name == 'ioctl' else name} calls per poll", per(n))
     out("wake-ups per poll (returns from poll/select/sleeps with a timeout > 0)", per(len(woke)))
     out("  of them after a real sleep (>= 0.5 ms)", per(len(slept)))
 
