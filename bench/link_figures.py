@@ -121,14 +121,12 @@ def key_phase(panel, rig, keys, seed):
         seen = panel.wait_for(lambda s: panel_rows.frequency(s) == want, 3)
         sent.append(t)
         last = t
-        if seen is None:
-            misses += 1
-        else:
-            screen_ms.append((seen - t) * 1000)
+        screen_ms.append(None if seen is None else (seen - t) * 1000)
+        misses += seen is None
     panel.pump(time.time() + 0.5)  # the last command's bytes reach the log
 
     entries = rig.entries()
-    wire_ms, extra = [], 0
+    wire_ms, after_wire, extra = [], [], 0
     for i, t in enumerate(sent):
         end = sent[i + 1] if i + 1 < len(sent) else float("inf")
         starts = [e for e, k, d in entries if k == "in" and t <= e < end
@@ -136,10 +134,14 @@ def key_phase(panel, rig, keys, seed):
         if starts:
             wire_ms.append((starts[0] - t) * 1000)
             extra += len(starts) - 1
+            if screen_ms[i] is not None:
+                after_wire.append(screen_ms[i] - wire_ms[-1])
+    screen_ms = [v for v in screen_ms if v is not None]
     out(f"Up key to first \"N\" byte on the wire, median / p90 ({len(wire_ms)} of {keys} keys)",
         med_p90(wire_ms, 1, " ms"))
     out(f"Up key to new frequency on the screen, median / p90 ({len(screen_ms)} of {keys} keys)",
         med_p90(screen_ms, 1, " ms"))
+    out("  of it after the \"N\" was written (screen behind the wire)", med_p90(after_wire, 1, " ms"))
     if misses or extra:
         out("keys without a screen change in 3 s / extra tuning commands", f"{misses} / {extra}")
     return entries
@@ -148,7 +150,7 @@ def key_phase(panel, rig, keys, seed):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default="build")
-    ap.add_argument("--keys", type=int, default=120)
+    ap.add_argument("--keys", type=int, default=200)
     ap.add_argument("--idle", type=float, default=20)
     ap.add_argument("--starts", type=int, default=7)
     ap.add_argument("--seed", type=int, default=None)

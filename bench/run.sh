@@ -4,6 +4,7 @@
 # to wire and to screen, idle CPU, wake-ups, memory), system calls per poll
 # under strace, the idle panel without a receiver, and the sweep's period.
 #   bench/run.sh [build-dir] [options of link_figures.py, e.g. --seed N --keys N]
+# How each figure is taken: bench/README.md.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build_dir=${1:-build}
