@@ -46,6 +46,6 @@ struct Program {
 };
 
 // Places the cursor at the prompt row and blanks 75 columns with a line end.
-void ClearPromptLine(Program& program);
+void ClearPromptLine(const Program& program);
 
 }  // namespace korvanta

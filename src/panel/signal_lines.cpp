@@ -12,7 +12,7 @@
 namespace korvanta {
 namespace {
 
-void DrawLines(Program& program, float db, float bar) {
+void DrawLines(const Program& program, float db, float bar) {
   Console& c = program.console;
   const LiveSettings& live = program.live;
   c.PlaceCursor(kPromptRow, kPromptColumn);
