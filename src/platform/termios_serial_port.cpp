@@ -1,9 +1,7 @@
 #include "platform/termios_serial_port.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <cstring>
 
 #include "base/run_time_error.h"
+#include "platform/port_signal_release.h"
 #include "platform/serial_line_setup.h"
 
 namespace korvanta {
@@ -21,8 +20,6 @@ std::int64_t NowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
-
-bool Vanished(int error) { return error == EIO || error == ENXIO || error == ENODEV; }
 
 // With VMIN and VTIME 0 a tty read returns 0 both when nothing is waiting and
 // after a hang-up; only poll() tells the two apart.
@@ -37,109 +34,97 @@ constexpr std::int64_t kPartialNapMs = 4;
 
 }  // namespace
 
-void TermiosSerialPort::Fail(ErrorNumber number, const std::string& reason) const {
-  throw RunTimeError(number, path_ + ": " + reason);
+void TermiosSerialPort::Fail(ErrorNumber number, const std::string& text) const {
+  throw RunTimeError(number, text);
 }
 
-void TermiosSerialPort::Disconnected() const { Fail(ErrorNumber::kDeviceIoError, "device disconnected"); }
+void TermiosSerialPort::Disconnected() const {
+  Fail(ErrorNumber::kDeviceIoError, path_ + ": device disconnected");
+}
 
 void TermiosSerialPort::Open(const std::string& path) {
   Close();
   path_ = path;
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    const int error = errno;
-    Fail(OpenErrorNumber(error), std::strerror(error));
-  }
-  int error = 0;
-  if (ioctl(fd, TIOCEXCL) != 0 && !Unsupported(errno)) error = errno;
-  if (error == 0) error = ConfigureRawLine(fd);
-  // Opening raised both modem lines; the receiver wants RTS down.
-  if (error == 0) error = SetModemLines(fd, TIOCM_DTR, true);
-  if (error == 0) error = SetModemLines(fd, TIOCM_RTS, false);
-  if (error != 0) {
-    ::close(fd);
-    Fail(error == EBUSY ? ErrorNumber::kDeviceUnavailable : ErrorNumber::kDeviceIoError, std::strerror(error));
-  }
-  fd_ = fd;
+  line_ = OpenOwnedLine(path, lock_);
+  output_stuck_ = false;
   counts_ = LineCounts{};
-  counters_supported_ = ReadLineCounts(fd_, counts_);
+  counters_supported_ = ReadLineCounts(line_.fd, counts_);
+  signal_slot_ = RecordHeldLine(line_.fd, line_.saved, lock_.lock_file().c_str());
 }
 
 void TermiosSerialPort::Close() {
-  if (fd_ < 0) return;
-  // Let queued output go out. Never flush output: on a pseudo-terminal that
-  // throws away bytes the other side has not read yet.
-  while (tcdrain(fd_) != 0 && errno == EINTR) {
-  }
-  SetModemLines(fd_, TIOCM_DTR, false);
-  ::close(fd_);
-  fd_ = -1;
+  if (line_.fd < 0) return;
+  // A signal handler must not touch a line that is being handed back.
+  ForgetHeldLine(signal_slot_);
+  signal_slot_ = -1;
+  close_trouble_ = CloseOwnedLine(line_, lock_, output_stuck_);
+  line_.fd = -1;
+  output_stuck_ = false;
 }
 
 std::size_t TermiosSerialPort::BytesWaiting() {
-  if (fd_ < 0) return 0;
+  if (line_.fd < 0) return 0;
   int waiting = 0;
-  if (ioctl(fd_, FIONREAD, &waiting) != 0 || waiting < 0) return 0;
+  if (ioctl(line_.fd, FIONREAD, &waiting) != 0 || waiting < 0) return 0;
   return static_cast<std::size_t>(waiting);
 }
 
 void TermiosSerialPort::CheckLineErrors() {
   if (!counters_supported_) return;
   LineCounts now;
-  if (!ReadLineCounts(fd_, now)) return;
+  if (!ReadLineCounts(line_.fd, now)) return;
   const std::string error = LineErrorBetween(counts_, now);
   counts_ = now;
-  if (!error.empty()) Fail(ErrorNumber::kDeviceIoError, error);
+  if (!error.empty()) Fail(ErrorNumber::kDeviceIoError, path_ + ": " + error);
 }
 
 std::string TermiosSerialPort::Read(std::size_t count) {
-  if (fd_ < 0 || count == 0) return {};
+  if (line_.fd < 0 || count == 0) return {};
   CheckLineErrors();
   std::string bytes;
   char buffer[512];
   while (bytes.size() < count) {
     const std::size_t want = std::min(sizeof buffer, count - bytes.size());
-    const ssize_t n = ::read(fd_, buffer, want);
+    const ssize_t n = ::read(line_.fd, buffer, want);
     if (n > 0) {
       bytes.append(buffer, static_cast<std::size_t>(n));
       continue;
     }
     if (n == 0) {
-      if (HungUp(fd_)) Disconnected();
+      if (HungUp(line_.fd)) Disconnected();
       break;
     }
     if (errno == EINTR) continue;
     if (errno == EAGAIN || errno == EWOULDBLOCK) break;
-    if (Vanished(errno)) Disconnected();
-    Fail(ErrorNumber::kDeviceIoError, std::strerror(errno));
+    if (LineGone(errno)) Disconnected();
+    Fail(ErrorNumber::kDeviceIoError, path_ + ": " + std::strerror(errno));
   }
   return bytes;
 }
 
 void TermiosSerialPort::Write(std::string_view bytes) {
-  if (fd_ < 0) Fail(ErrorNumber::kDeviceIoError, "channel not open");
+  if (line_.fd < 0) Fail(ErrorNumber::kDeviceIoError, path_ + ": channel not open");
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(line_.fd, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-      if (Vanished(errno)) Disconnected();
-      Fail(ErrorNumber::kDeviceIoError, std::strerror(errno));
+      if (LineGone(errno)) Disconnected();
+      Fail(ErrorNumber::kDeviceIoError, path_ + ": " + std::strerror(errno));
     }
     // The output queue is full: wait, bounded, for room.
-    pollfd p{fd_, POLLOUT, 0};
-    const int ready = ::poll(&p, 1, kWriteBoundMs);
+    pollfd p{line_.fd, POLLOUT, 0};
+    const int ready = ::poll(&p, 1, write_bound_ms_);
     if (ready < 0 && errno == EINTR) continue;
-    if (ready == 0) Fail(ErrorNumber::kDeviceTimeout, "write timed out");
-    if (ready < 0) Fail(ErrorNumber::kDeviceIoError, std::strerror(errno));
+    if (ready == 0) {
+      output_stuck_ = true;
+      Fail(ErrorNumber::kDeviceTimeout, path_ + ": write timed out: the line takes no more bytes");
+    }
+    if (ready < 0) Fail(ErrorNumber::kDeviceIoError, path_ + ": " + std::strerror(errno));
     if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) Disconnected();
   }
 }
@@ -150,16 +135,16 @@ bool TermiosSerialPort::WaitForBytes(std::size_t count, std::int64_t timeout_ms)
     if (BytesWaiting() > count) return true;
     const std::int64_t left = deadline - NowMs();
     if (left <= 0) return false;
-    if (fd_ < 0) {
+    if (line_.fd < 0) {
       // Nothing can arrive on a closed channel; the wait still takes its time.
       ::poll(nullptr, 0, static_cast<int>(left));
       continue;
     }
-    pollfd p{fd_, POLLIN, 0};
+    pollfd p{line_.fd, POLLIN, 0};
     const int ready = ::poll(&p, 1, static_cast<int>(std::min<std::int64_t>(left, 60000)));
     if (ready < 0) {
       if (errno == EINTR) continue;
-      Fail(ErrorNumber::kDeviceIoError, std::strerror(errno));
+      Fail(ErrorNumber::kDeviceIoError, path_ + ": " + std::strerror(errno));
     }
     if (ready == 0) continue;
     if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
