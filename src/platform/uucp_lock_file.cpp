@@ -1,7 +1,6 @@
 #include "platform/uucp_lock_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,20 +9,32 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/lock_holder.h"
+
 namespace korvanta {
 namespace {
 
 constexpr pid_t kNoFile = -1;
 
-// The holder named in the file at `path`: kNoFile when there is none, 0 when
-// it names no process (empty, garbled, unreadable).
-pid_t ReadHolder(const std::string& path) {
+struct Holder {
+  pid_t pid = kNoFile;  // kNoFile: no lock file; 0: one that names no process
+  timespec written{};
+};
+
+Holder ReadHolder(const std::string& path) {
+  Holder holder;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? kNoFile : 0;
+  if (fd < 0) {
+    if (errno != ENOENT) holder.pid = 0;  // unreadable: empty, garbled or not ours to read
+    return holder;
+  }
   char text[64];
   const ssize_t n = ::read(fd, text, sizeof text);
+  struct stat status {};
+  if (::fstat(fd, &status) == 0) holder.written = status.st_mtim;
   ::close(fd);
-  return n > 0 ? LockHolder(std::string_view(text, static_cast<std::size_t>(n))) : 0;
+  holder.pid = n > 0 ? LockHolder(std::string_view(text, static_cast<std::size_t>(n))) : 0;
+  return holder;
 }
 
 }  // namespace
@@ -62,8 +73,6 @@ pid_t LockHolder(std::string_view text) {
   return static_cast<pid_t>(pid);
 }
 
-bool ProcessAlive(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH); }
-
 pid_t UucpLockFile::Take(const std::string& device) {
   Release();
   char resolved[PATH_MAX];
@@ -71,10 +80,10 @@ pid_t UucpLockFile::Take(const std::string& device) {
   const std::string path = directory_ + "/" + LockFileName(resolved);
   // A few rounds: another program may take or drop the lock meanwhile.
   for (int round = 0; round < 3; ++round) {
-    const pid_t holder = ReadHolder(path);
-    if (holder > 0 && ProcessAlive(holder)) return holder;
+    const Holder holder = ReadHolder(path);
+    if (holder.pid > 0 && HolderAlive(holder.pid, holder.written)) return holder.pid;
     // Stale: its writer is gone. One we may not remove is left alone.
-    if (holder != kNoFile && ::unlink(path.c_str()) != 0 && errno != ENOENT) return 0;
+    if (holder.pid != kNoFile && ::unlink(path.c_str()) != 0 && errno != ENOENT) return 0;
     if (::access(directory_.c_str(), W_OK) != 0) return 0;
     if (Create(path)) {
       held_ = path;

@@ -19,9 +19,6 @@ std::string LockFileText(pid_t pid);
 // The PID a lock file holds (leading blanks, digits, a newline may follow);
 // 0 when the text holds none.
 pid_t LockHolder(std::string_view text);
-// Whether the process that wrote a lock is still there. One of another user
-// (a root minicom) counts: kill() then fails with EPERM, not ESRCH.
-bool ProcessAlive(pid_t pid);
 
 class UucpLockFile {
  public:
@@ -31,10 +28,11 @@ class UucpLockFile {
   UucpLockFile& operator=(const UucpLockFile&) = delete;
 
   // Takes the lock for `device` (as the operator named it). Returns the PID
-  // of a live holder, without taking anything; 0 otherwise. A stale lock is
-  // removed first. When the directory is missing or not writable, or the
-  // device cannot be resolved, nothing is taken and 0 is returned: the lock
-  // file is a courtesy to other programs, the descriptor locks still hold.
+  // of a live holder, without taking anything; 0 otherwise. A stale lock
+  // (HolderAlive says which) is removed first. When the directory is missing
+  // or not writable, or the device cannot be resolved, nothing is taken and
+  // 0 is returned: the lock file is a courtesy to other programs, the
+  // descriptor locks still hold.
   pid_t Take(const std::string& device);
   // Removes the file if this object made it; returns 0 or the unlink errno.
   int Release();
