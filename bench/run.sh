@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Every measured figure in one table: the panel without a receiver (idle CPU,
-# key to screen) and with the simulated receiver at line rate (polls a second,
-# key to wire, idle CPU, start-up, memory).
-#   bench/run.sh [build-dir]   (default: build)
+# Every measured figure in one table: the panel against the simulated receiver
+# at 1200 bit/s on a terminal the benchmark owns (start-up, polls a second, key
+# to wire and to screen, idle CPU, wake-ups, memory), system calls per poll
+# under strace, the idle panel without a receiver, and the sweep's period.
+#   bench/run.sh [build-dir] [options of link_figures.py, e.g. --seed N --keys N]
+# How each figure is taken: bench/README.md.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build_dir=${1:-build}
-printf '%-56s %s\n' "measure" "value"
-printf '%-56s %s\n' "-------" "-----"
-"$here/idle_and_key_latency.sh" "$build_dir" | tail -n +2 | sed 's/^/no receiver: /' |
-  awk '{n = split($0, a, "  +"); printf "%-56s %s\n", a[1], a[n]}'
-"$here/link_bench.sh" "$build_dir" | tail -n +2 | sed 's/^/receiver: /' |
-  awk '{n = split($0, a, "  +"); printf "%-56s %s\n", a[1], a[n]}'
-"$here/sweep_period.sh" "$build_dir" | tail -n +2 | sed 's/^/receiver: /' |
-  awk '{n = split($0, a, "  +"); printf "%-56s %s\n", a[1], a[n]}'
+shift || true
+
+table() { awk -F'\t' '{printf "%-84s %s\n", $1, $2}'; }
+echo "# $(date '+%F %T')  $(git -C "$here" log -1 --format='%h %s' 2>/dev/null || echo 'no git')"
+echo "# $(uname -sr), $(nproc) CPUs, $(python3 --version 2>&1)"
+printf '%s\t%s\n' "measure" "value" "-------" "-----" | table
+python3 "$here/link_figures.py" --build "$build_dir" "$@" | table
+python3 "$here/syscall_figures.py" --build "$build_dir" | table
+python3 "$here/no_receiver_idle.py" --build "$build_dir" | table
+"$here/sweep_period.sh" "$build_dir" | tail -n +2 |
+  awk '{n = split($0, a, "  +"); printf "%s\t%s\n", "sweep: " a[1], a[n]}' | table

@@ -9,12 +9,19 @@ sweep_seconds=10
 socket=korvanta-sweep-bench-$$
 . "$(dirname "$0")/receiver_rig.sh"
 
+wait_for_row() {  # row text: gives up after 20 s, showing the pane
+  local end=$((SECONDS + 20))
+  until [[ $(row "$1") == *"$2"* ]]; do
+    ((SECONDS < end)) || { echo "no \"$2\" on row $1; the pane shows:" >&2; tmx capture-pane -p -t bench >&2; exit 1; }
+    sleep 0.02
+  done
+}
 start_panel
-until [[ $(row 2) == *"(ROM 1.06)"* ]]; do sleep 0.05; done
+wait_for_row 2 "(ROM 1.06)"
 sleep 1
 lines=$(wc -l <"$log")
 tmx send-keys -t bench T
-until [[ $(row 7) == *"Tune  U)p"* ]]; do sleep 0.02; done
+wait_for_row 7 "Tune  U)p"
 tmx send-keys -t bench U
 sleep "$sweep_seconds"
 tmx send-keys -t bench x

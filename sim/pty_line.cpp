@@ -58,6 +58,10 @@ void PtyLine::Open() {
 
 void PtyLine::Close() {
   if (master_ < 0) return;
+  // The link goes with the line, as a device node goes with an unplugged
+  // adapter: left in place, it would point at a pty number the system soon
+  // hands to someone else, and a panel reopening it would talk to them.
+  RemoveLink(link_path_);
   close(own_slave_);
   close(master_);
   master_ = own_slave_ = -1;

@@ -16,7 +16,8 @@ class PtyLine {
   // step. Throws std::runtime_error when the pty cannot be made, or the link
   // cannot be, or something other than a symlink is in its place.
   void Open();
-  // Closes both ends; the slave's /dev/pts path vanishes. Safe when closed.
+  // Closes both ends and removes the link; the slave's /dev/pts path
+  // vanishes. Safe when closed.
   void Close();
 
   bool is_open() const { return master_ >= 0; }

@@ -13,9 +13,14 @@ auto RadioLink::Guarded(F&& f) -> decltype(f()) {
   try {
     return f();
   } catch (const RunTimeError& error) {
-    // A vanished device (an unplugged USB adapter) must be reopened before
-    // the next identification can succeed.
-    if (error.kind() == ErrorNumber::kDeviceIoError) channel_failed_ = true;
+    // A vanished device (an unplugged USB adapter) or a stalled line must be
+    // reopened before the next identification can succeed. It is let go at
+    // once: the descriptor, the flock and the lock file, so that an adapter
+    // plugged back in gets its old name again.
+    if (error.kind() == ErrorNumber::kDeviceIoError || error.kind() == ErrorNumber::kDeviceTimeout) {
+      channel_failed_ = true;
+      port_.Close();
+    }
     throw;
   }
 }
@@ -64,7 +69,15 @@ void RadioLink::SendRaw(std::string_view bytes) {
   // vanished (an unplugged adapter) nothing can: the bytes are dropped until
   // the channel is opened again, instead of failing every key that sends.
   if (channel_failed_) return;
-  Guarded([&] { port_.Write(bytes); });
+  try {
+    Guarded([&] { port_.Write(bytes); });
+  } catch (const RunTimeError&) {
+    if (!channel_failed_) throw;
+    // A write that finds the line gone or stalled (a frozen adapter takes no
+    // more bytes) is dropped with the receiver, as for an unplugged adapter.
+    // It never ends the run: the next unassigned key reopens and identifies.
+    receiver_id_.clear();
+  }
 }
 
 void RadioLink::SendLine(std::string_view bytes) {

@@ -37,6 +37,8 @@ class RadioLink {
   // away. Waits for the field's end at most discard_bound_ms in all; then
   // what was taken is dropped and the rest stays queued.
   void DiscardPendingLine();
+  // Never fails for a line that is gone or stalled: the bytes are dropped,
+  // the channel is closed and the receiver taken as absent.
   void SendRaw(std::string_view bytes);
   void SendLine(std::string_view bytes);  // adds one carriage return
   // The counted busy wait, then a floor that blocks in the operating system:
@@ -68,7 +70,8 @@ class RadioLink {
   Clock& clock() { return clock_; }
 
  private:
-  // Marks the channel as failed when a port operation throws, then rethrows.
+  // Marks the channel as failed and closes it when a port operation finds
+  // the line gone or stalled, then rethrows.
   template <typename F>
   auto Guarded(F&& f) -> decltype(f());
 

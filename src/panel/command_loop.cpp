@@ -67,8 +67,21 @@ std::optional<ProgramEnd> HandleRunTimeError(Program& p, const RunTimeError& err
   return std::nullopt;
 }
 
+// Other programs' sets are taken only here, between the commands.
+class RemoteSetsOpen {
+ public:
+  explicit RemoteSetsOpen(Program& p) : p_(p) { p_.remote_sets_allowed = true; }
+  ~RemoteSetsOpen() { p_.remote_sets_allowed = false; }
+  RemoteSetsOpen(const RemoteSetsOpen&) = delete;
+  RemoteSetsOpen& operator=(const RemoteSetsOpen&) = delete;
+
+ private:
+  Program& p_;
+};
+
 std::string WaitForCommandKey(Program& p) {
   Console& c = p.console;
+  const RemoteSetsOpen open(p);
   for (;;) {
     PollSignalStrength(p);
     std::string key = c.ReadKeyNow();
@@ -99,15 +112,19 @@ LoopStep Dispatch(Program& p, const std::string& key) {
 
 }  // namespace
 
+void RedrawAndResend(Program& p) {
+  p.console.ClearScreen();
+  if (p.link.ReceiverKnown()) {
+    const TuningWords words = ComputeTuningWords(p.live, p.vfos);
+    SendAllSettings(p.link, p.live, words);
+  }
+  DrawPanel(p);
+}
+
 LoopStep CommandLoopPass(Program& p) {
   Console& c = p.console;
   if (p.redraw_flag == 'N') {
-    c.ClearScreen();
-    if (p.link.ReceiverKnown()) {
-      const TuningWords words = ComputeTuningWords(p.live, p.vfos);
-      SendAllSettings(p.link, p.live, words);
-    }
-    DrawPanel(p);
+    RedrawAndResend(p);
   } else {
     p.redraw_flag = 'N';
   }

@@ -22,5 +22,8 @@ ProgramEnd RunProgram(Program& program);
 // dispatch, flush); returns the dispatched command's step. Throws what the
 // error mode does not handle.
 LoopStep CommandLoopPass(Program& program);
+// The full redraw of a pass: clear, every setting sent when a receiver is
+// known, the whole panel drawn.
+void RedrawAndResend(Program& program);
 
 }  // namespace korvanta

@@ -64,7 +64,7 @@ bool ShowMemoryList(Program& p) {
   return true;
 }
 
-void DrawMemoriesLine(Program& p, int m) {
+void DrawMemoriesLine(const Program& p, int m) {
   Console& c = p.console;
   const int row = kPanelRow + 5;
   c.PlaceCursor(row, kPanelColumn);

@@ -8,6 +8,6 @@ struct Program;
 // message).
 bool ShowMemoryList(Program& program);
 // Row 14: the MEMORIES line for memory m.
-void DrawMemoriesLine(Program& program, int m);
+void DrawMemoriesLine(const Program& program, int m);
 
 }  // namespace korvanta

@@ -13,13 +13,13 @@ namespace {
 
 constexpr int kHintColumn = kPanelColumn + 25;
 
-void FrequencyLine(Program& program, Ending ending) {
+void FrequencyLine(const Program& program, Ending ending) {
   Console& c = program.console;
   c.PlaceCursor(kPanelRow, kPanelColumn);
   c.WritePicture("F)requency = ##.#####", program.live.frequency, ending);
 }
 
-void StepLine(Program& program, Ending ending) {
+void StepLine(const Program& program, Ending ending) {
   Console& c = program.console;
   c.PlaceCursor(kPanelRow + 1, kPanelColumn);
   c.WriteText("S)tepsize  =  ", Ending::None);
@@ -27,7 +27,7 @@ void StepLine(Program& program, Ending ending) {
   c.WriteText("   ", ending);
 }
 
-void BandwidthLine(Program& program, Ending ending) {
+void BandwidthLine(const Program& program, Ending ending) {
   Console& c = program.console;
   c.PlaceCursor(kPanelRow + 2, kPanelColumn);
   c.WriteText("B)andwidth = ", Ending::None);
@@ -35,26 +35,26 @@ void BandwidthLine(Program& program, Ending ending) {
   c.WriteText("   ", ending);
 }
 
-void VolumeLine(Program& program, Ending ending) {
+void VolumeLine(const Program& program, Ending ending) {
   Console& c = program.console;
   c.PlaceCursor(kPanelRow + 3, kPanelColumn);
   c.WriteText("V)olume    = ", Ending::None);
   c.WriteNumber(program.live.volume, ending);
 }
 
-void Hint(Program& program, const char* text) {
+void Hint(const Program& program, const char* text) {
   program.console.MoveToColumn(kHintColumn);
   program.console.WriteText(text, Ending::LineEnd);
 }
 
-void TextAt(Program& program, int row, int column, const std::string& text) {
+void TextAt(const Program& program, int row, int column, const std::string& text) {
   program.console.PlaceCursor(row, column);
   program.console.WriteText(text, Ending::LineEnd);
 }
 
 }  // namespace
 
-void DrawPanel(Program& program) {
+void DrawPanel(const Program& program) {
   const bool a_active = program.vfos.active == 'A';
   TextAt(program, 2, 2,
          "Ten-Tec RX-320 PC Radio (ROM" + NumberTextDouble(program.link.RomVersion()) + ")");
@@ -77,12 +77,12 @@ void DrawPanel(Program& program) {
   TextAt(program, kPanelRow + 9, kHintColumn, "T)une  L)inelevel  Q)uit");
 }
 
-void ShowFrequencyLine(Program& program) { FrequencyLine(program, Ending::LineEnd); }
+void ShowFrequencyLine(const Program& program) { FrequencyLine(program, Ending::LineEnd); }
 
-void ShowStepLine(Program& program) { StepLine(program, Ending::LineEnd); }
+void ShowStepLine(const Program& program) { StepLine(program, Ending::LineEnd); }
 
-void ShowBandwidthLine(Program& program) { BandwidthLine(program, Ending::LineEnd); }
+void ShowBandwidthLine(const Program& program) { BandwidthLine(program, Ending::LineEnd); }
 
-void ShowVolumeLine(Program& program) { VolumeLine(program, Ending::LineEnd); }
+void ShowVolumeLine(const Program& program) { VolumeLine(program, Ending::LineEnd); }
 
 }  // namespace korvanta

@@ -4,10 +4,10 @@ namespace korvanta {
 
 struct Program;
 
-void DrawPanel(Program& program);
-void ShowFrequencyLine(Program& program);
-void ShowStepLine(Program& program);
-void ShowBandwidthLine(Program& program);
-void ShowVolumeLine(Program& program);
+void DrawPanel(const Program& program);
+void ShowFrequencyLine(const Program& program);
+void ShowStepLine(const Program& program);
+void ShowBandwidthLine(const Program& program);
+void ShowVolumeLine(const Program& program);
 
 }  // namespace korvanta

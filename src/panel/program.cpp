@@ -4,7 +4,7 @@
 
 namespace korvanta {
 
-void ClearPromptLine(Program& program) {
+void ClearPromptLine(const Program& program) {
   Console& console = program.console;
   console.PlaceCursor(kPromptRow, kPromptColumn);
   console.WriteText(std::string(75, ' '), Ending::LineEnd);

@@ -1,6 +1,7 @@
 #pragma once
 // All state of one run, handed by reference to every command.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "screen/console.h"
@@ -36,11 +37,15 @@ struct Program {
   std::string settings_dir;             // where the settings file lives
   bool settings_file_open = false;      // held open from the read to the save
   bool backup_made = false;             // a save got this run's backup in place
+  // Other programs may change the receiver only while the panel waits for a
+  // command key; inside a prompt, a choice, a list or a sweep they may not.
+  bool remote_sets_allowed = false;
+  std::optional<float> last_strength;   // the value of the last poll
 
   float& MutedVolumeOfActive() { return muted_volume[vfos.active == 'A' ? 0 : 1]; }
 };
 
 // Places the cursor at the prompt row and blanks 75 columns with a line end.
-void ClearPromptLine(Program& program);
+void ClearPromptLine(const Program& program);
 
 }  // namespace korvanta

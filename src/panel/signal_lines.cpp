@@ -12,7 +12,7 @@
 namespace korvanta {
 namespace {
 
-void DrawLines(Program& program, float db, float bar) {
+void DrawLines(const Program& program, float db, float bar) {
   Console& c = program.console;
   const LiveSettings& live = program.live;
   c.PlaceCursor(kPromptRow, kPromptColumn);
@@ -44,6 +44,7 @@ void PollSignalStrength(Program& program) {
   if (program.link.ReceiverKnown()) program.console.Show();
   const std::optional<float> value = PollStrength(program.link);
   if (!value) return;
+  program.last_strength = value;
   const float db = StrengthDb(*value);
   float bar = static_cast<float>(static_cast<double>(db) / 2 - 10);
   if (bar < 0) bar = 0;

@@ -1,5 +1,8 @@
 #pragma once
-// How the serial port's system failures become the panel's error numbers.
+// How the serial port's system failures become the panel's error numbers and
+// the one line the operator reads.
+#include <sys/types.h>
+
 #include <string>
 
 #include "base/run_time_error.h"
@@ -9,6 +12,13 @@ namespace korvanta {
 // The error number for a failed open: no such device 53, no permission 75,
 // held by another program 68, anything else device I/O error 57.
 ErrorNumber OpenErrorNumber(int error);
+
+// "cannot open PATH: REASON"; a permission problem also says how to get
+// access (the dialout group).
+std::string OpenFailureText(const std::string& path, int error);
+// "PATH is in use by process PID", or "by another program" when the holder
+// is not known (pid 0).
+std::string InUseText(const std::string& path, pid_t pid);
 
 // The port's line-error counters (TIOCGICOUNT), where the device keeps them.
 struct LineCounts {

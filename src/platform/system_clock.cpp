@@ -27,6 +27,15 @@ std::int64_t SystemClock::MonotonicMs() const {
 
 void SystemClock::SleepMs(std::int64_t ms) {
   if (ms <= 0) return;
+  if (shared_ != nullptr) {
+    // The sleep is a wait on the shared descriptors alone, to its end.
+    const std::int64_t end = MonotonicMs() + ms;
+    for (std::int64_t left = ms; left > 0; left = end - MonotonicMs()) {
+      std::vector<pollfd> none;
+      PollWithShared(none, static_cast<int>(left), shared_);
+    }
+    return;
+  }
   timespec left{static_cast<std::time_t>(ms / 1000), static_cast<long>((ms % 1000) * 1'000'000)};
   // A signal cuts the sleep short; sleep on for what is left.
   while (::nanosleep(&left, &left) != 0 && errno == EINTR) {

@@ -1,18 +1,19 @@
 #include "platform/termios_serial_port.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <vector>
 
 #include "base/run_time_error.h"
+#include "platform/port_signal_release.h"
 #include "platform/serial_line_setup.h"
+#include "platform/shared_wait.h"
 
 namespace korvanta {
 namespace {
@@ -22,56 +23,39 @@ std::int64_t NowMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool Vanished(int error) { return error == EIO || error == ENXIO || error == ENODEV; }
-
 }  // namespace
 
-void TermiosSerialPort::Fail(ErrorNumber number, const std::string& reason) const {
-  throw RunTimeError(number, path_ + ": " + reason);
+void TermiosSerialPort::Fail(ErrorNumber number, const std::string& text) const {
+  throw RunTimeError(number, text);
 }
 
-void TermiosSerialPort::Disconnected() const { Fail(ErrorNumber::kDeviceIoError, "device disconnected"); }
+void TermiosSerialPort::Disconnected() const {
+  Fail(ErrorNumber::kDeviceIoError, path_ + ": device disconnected");
+}
 
 void TermiosSerialPort::Open(const std::string& path) {
   Close();
   path_ = path;
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    const int error = errno;
-    Fail(OpenErrorNumber(error), std::strerror(error));
-  }
-  int error = 0;
-  if (ioctl(fd, TIOCEXCL) != 0 && !Unsupported(errno)) error = errno;
-  if (error == 0) error = ConfigureRawLine(fd);
-  // Opening raised both modem lines; the receiver wants RTS down.
-  if (error == 0) error = SetModemLines(fd, TIOCM_DTR, true);
-  if (error == 0) error = SetModemLines(fd, TIOCM_RTS, false);
-  if (error != 0) {
-    ::close(fd);
-    Fail(error == EBUSY ? ErrorNumber::kDeviceUnavailable : ErrorNumber::kDeviceIoError, std::strerror(error));
-  }
-  fd_ = fd;
+  line_ = OpenOwnedLine(path, lock_);
+  output_stuck_ = false;
   counts_ = LineCounts{};
-  counters_supported_ = ReadLineCounts(fd_, counts_);
+  counters_supported_ = ReadLineCounts(line_.fd, counts_);
+  signal_slot_ = RecordHeldLine(line_.fd, line_.saved, lock_.lock_file().c_str());
 }
 
 void TermiosSerialPort::Close() {
-  if (fd_ < 0) return;
-  // Let queued output go out. Never flush output: on a pseudo-terminal that
-  // throws away bytes the other side has not read yet.
-  while (tcdrain(fd_) != 0 && errno == EINTR) {
-  }
-  SetModemLines(fd_, TIOCM_DTR, false);
-  ::close(fd_);
-  fd_ = -1;
+  if (line_.fd < 0) return;
+  // A signal handler must not touch a line that is being handed back.
+  ForgetHeldLine(signal_slot_);
+  signal_slot_ = -1;
+  close_trouble_ = CloseOwnedLine(line_, lock_, output_stuck_);
+  line_.fd = -1;
+  output_stuck_ = false;
   received_.clear();
 }
 
 std::size_t TermiosSerialPort::BytesWaiting() {
-  if (fd_ < 0) return 0;
+  if (line_.fd < 0) return 0;
   // Bytes a wait has just taken in answer at once; the line is looked at
   // again once they have been read, and every wait looks at it first.
   if (!received_.empty()) return received_.size();
@@ -86,14 +70,14 @@ std::size_t TermiosSerialPort::BytesWaiting() {
 void TermiosSerialPort::CheckLineErrors() {
   if (!counters_supported_) return;
   LineCounts now;
-  if (!ReadLineCounts(fd_, now)) return;
+  if (!ReadLineCounts(line_.fd, now)) return;
   const std::string error = LineErrorBetween(counts_, now);
   counts_ = now;
-  if (!error.empty()) Fail(ErrorNumber::kDeviceIoError, error);
+  if (!error.empty()) Fail(ErrorNumber::kDeviceIoError, path_ + ": " + error);
 }
 
 std::string TermiosSerialPort::Read(std::size_t count) {
-  if (fd_ < 0 || count == 0) return {};
+  if (line_.fd < 0 || count == 0) return {};
   if (received_.size() < count) TakeIn();
   CheckLineErrors();
   std::string bytes = received_.substr(0, count);
@@ -106,7 +90,7 @@ void TermiosSerialPort::TakeIn() {
   // empty line is EAGAIN, and end of file means the device hung up.
   char buffer[512];
   for (;;) {
-    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+    const ssize_t n = ::read(line_.fd, buffer, sizeof buffer);
     if (n > 0) {
       received_.append(buffer, static_cast<std::size_t>(n));
       if (static_cast<std::size_t>(n) < sizeof buffer) return;
@@ -115,31 +99,34 @@ void TermiosSerialPort::TakeIn() {
     if (n == 0) Disconnected();
     if (errno == EINTR) continue;
     if (errno == EAGAIN || errno == EWOULDBLOCK) return;
-    if (Vanished(errno)) Disconnected();
-    Fail(ErrorNumber::kDeviceIoError, std::strerror(errno));
+    if (LineGone(errno)) Disconnected();
+    Fail(ErrorNumber::kDeviceIoError, path_ + ": " + std::strerror(errno));
   }
 }
 
 void TermiosSerialPort::Write(std::string_view bytes) {
-  if (fd_ < 0) Fail(ErrorNumber::kDeviceIoError, "channel not open");
+  if (line_.fd < 0) Fail(ErrorNumber::kDeviceIoError, path_ + ": channel not open");
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(line_.fd, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-      if (Vanished(errno)) Disconnected();
-      Fail(ErrorNumber::kDeviceIoError, std::strerror(errno));
+      if (LineGone(errno)) Disconnected();
+      Fail(ErrorNumber::kDeviceIoError, path_ + ": " + std::strerror(errno));
     }
     // The output queue is full: wait, bounded, for room.
-    pollfd p{fd_, POLLOUT, 0};
-    const int ready = ::poll(&p, 1, kWriteBoundMs);
+    pollfd p{line_.fd, POLLOUT, 0};
+    const int ready = ::poll(&p, 1, write_bound_ms_);
     if (ready < 0 && errno == EINTR) continue;
-    if (ready == 0) Fail(ErrorNumber::kDeviceTimeout, "write timed out");
-    if (ready < 0) Fail(ErrorNumber::kDeviceIoError, std::strerror(errno));
+    if (ready == 0) {
+      output_stuck_ = true;
+      Fail(ErrorNumber::kDeviceTimeout, path_ + ": write timed out: the line takes no more bytes");
+    }
+    if (ready < 0) Fail(ErrorNumber::kDeviceIoError, path_ + ": " + std::strerror(errno));
     if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) Disconnected();
   }
 }
@@ -150,18 +137,19 @@ bool TermiosSerialPort::WaitForBytes(std::size_t count, std::int64_t timeout_ms)
   for (;;) {
     const std::int64_t left = deadline - NowMs();
     if (left <= 0) return false;
-    if (fd_ < 0) {
-      // Nothing can arrive on a closed channel; the wait still takes its time.
-      ::poll(nullptr, 0, static_cast<int>(left));
-      continue;
-    }
     // Bytes taken in are not on the line any more, so poll() blocks until a
     // new one comes (or returns at once for one already there); a hang-up
-    // shows in the read.
-    pollfd p{fd_, POLLIN, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(std::min<std::int64_t>(left, 60000)));
-    if (ready < 0 && errno != EINTR) Fail(ErrorNumber::kDeviceIoError, std::strerror(errno));
-    if (ready == 0) continue;
+    // shows in the read. Other programs' requests are served meanwhile.
+    std::vector<pollfd> fds;
+    if (line_.fd >= 0) fds.push_back({line_.fd, POLLIN, 0});
+    const int ready =
+        PollWithShared(fds, static_cast<int>(std::min<std::int64_t>(left, 60000)), shared_);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      Fail(ErrorNumber::kDeviceIoError, path_ + ": " + std::strerror(errno));
+    }
+    // Nothing can arrive on a closed channel; the wait still takes its time.
+    if (ready == 0 || line_.fd < 0) continue;
     TakeIn();
     if (received_.size() > count) return true;
   }

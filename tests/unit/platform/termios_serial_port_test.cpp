@@ -1,88 +1,17 @@
 // The termios serial port on a real pseudo-terminal: line settings, byte
 // transparency, counting, the vanished device and bounded waits.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <functional>
+#include <cstdio>
 #include <string>
 #include <thread>
 
-#include "base/run_time_error.h"
-#include "platform/termios_serial_port.h"
-#include "temp_dir.h"
+#include "pty_line.h"
 
 namespace korvanta {
 namespace {
-
-// The receiver's end of the line: the pty master, raw.
-class PtyLine : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char name[256];
-    ASSERT_EQ(openpty(&master_, &slave_, name, nullptr, nullptr), 0);
-    termios tio{};
-    tcgetattr(master_, &tio);
-    cfmakeraw(&tio);
-    tcsetattr(master_, TCSANOW, &tio);
-    slave_path_ = name;
-    link_ = dir_.path() / "korvanta-serial";
-    std::filesystem::create_symlink(slave_path_, link_);
-  }
-  void TearDown() override {
-    port_.Close();
-    CloseMaster();
-    if (slave_ >= 0) close(slave_);
-  }
-  void CloseMaster() {
-    if (master_ >= 0) close(master_);
-    master_ = -1;
-  }
-  // Closes the test's own slave descriptor, so only the port holds it.
-  void DropOwnSlave() {
-    close(slave_);
-    slave_ = -1;
-  }
-  void MasterWrite(const std::string& bytes) {
-    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  std::string MasterRead(std::size_t count) {
-    std::string got;
-    char buf[512];
-    while (got.size() < count) {
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, 2000) <= 0) break;
-      const ssize_t n = read(master_, buf, sizeof buf);
-      if (n <= 0) break;
-      got.append(buf, static_cast<std::size_t>(n));
-    }
-    return got;
-  }
-
-  testing::TempDir dir_;
-  int master_ = -1, slave_ = -1;
-  std::string slave_path_;
-  std::filesystem::path link_;
-  TermiosSerialPort port_;
-};
-
-int ErrorOf(const std::function<void()>& f, std::string* cause = nullptr) {
-  try {
-    f();
-  } catch (const RunTimeError& e) {
-    if (cause) *cause = e.what();
-    return e.number();
-  }
-  return 0;
-}
 
 std::string AllByteValues() {
   std::string s;
@@ -195,22 +124,42 @@ TEST_F(PtyLine, ReopeningGivesAWorkingLine) {
 }
 
 TEST_F(PtyLine, OpenFailuresNameThePathAndTheReason) {
-  std::string cause;
   const std::string missing = (dir_.path() / "no-such-port").string();
-  EXPECT_EQ(ErrorOf([&] { port_.Open(missing); }, &cause), static_cast<int>(ErrorNumber::kFileNotFound));
-  EXPECT_EQ(cause, missing + ": No such file or directory");
-  EXPECT_FALSE(port_.IsOpen());
-
   // A file that is no terminal cannot be a serial line.
   const auto plain = dir_.path() / "plain";
-  std::FILE* f = std::fopen(plain.c_str(), "w");
-  std::fclose(f);
-  EXPECT_EQ(ErrorOf([&] { port_.Open(plain.string()); }, &cause), static_cast<int>(ErrorNumber::kDeviceIoError));
-  EXPECT_EQ(cause.rfind(plain.string() + ": ", 0), 0u) << cause;
-  EXPECT_FALSE(port_.IsOpen());
+  std::fclose(std::fopen(plain.c_str(), "w"));
+  struct Case {
+    std::string path;
+    ErrorNumber number;
+    std::string cause;
+  };
+  const Case cases[] = {
+      {missing, ErrorNumber::kFileNotFound, "cannot open " + missing + ": No such file or directory"},
+      {plain.string(), ErrorNumber::kDeviceIoError,
+       "cannot open " + plain.string() + ": Inappropriate ioctl for device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string cause;
+    EXPECT_EQ(ErrorOf([&] { port_.Open(c.path); }, &cause), static_cast<int>(c.number));
+    EXPECT_EQ(cause, c.cause);
+    EXPECT_FALSE(port_.IsOpen());
+  }
 }
 
-TEST_F(PtyLine, TheOpenLineIsHeldExclusively) {
+TEST_F(PtyLine, APermissionErrorNamesTheDialoutGroup) {
+  if (geteuid() == 0) GTEST_SKIP() << "root opens a device whatever its mode";
+  ASSERT_EQ(chmod(slave_path_.c_str(), 0), 0);
+  std::string cause;
+  EXPECT_EQ(ErrorOf([&] { port_.Open(link_.string()); }, &cause),
+            static_cast<int>(ErrorNumber::kPathFileAccessError));
+  EXPECT_EQ(cause, "cannot open " + link_.string() +
+                       ": Permission denied (add your user to the dialout group: sudo adduser $USER "
+                       "dialout, then log in again)");
+  EXPECT_FALSE(std::filesystem::exists(LockFileOfLine()));
+}
+
+TEST_F(PtyLine, TheOpenLineIsHeldExclusivelyUntilClosed) {
   int exclusive = 0;
   ASSERT_EQ(ioctl(slave_, TIOCGEXCL, &exclusive), 0);
   EXPECT_EQ(exclusive, 0);
@@ -218,10 +167,9 @@ TEST_F(PtyLine, TheOpenLineIsHeldExclusively) {
   // The flag belongs to the tty, so the test's own descriptor shows it.
   ASSERT_EQ(ioctl(slave_, TIOCGEXCL, &exclusive), 0);
   EXPECT_NE(exclusive, 0);
-  if (geteuid() != 0) {
-    TermiosSerialPort other;
-    EXPECT_EQ(ErrorOf([&] { other.Open(link_.string()); }), static_cast<int>(ErrorNumber::kDeviceUnavailable));
-  }
+  port_.Close();
+  ASSERT_EQ(ioctl(slave_, TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 0);
 }
 
 }  // namespace

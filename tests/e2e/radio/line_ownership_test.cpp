@@ -1,0 +1,156 @@
+// The real panel owns its serial line and lets it go: a receiver that hangs
+// up leaves the panel holding nothing of the old line (descriptor, lock file)
+// until Enter reconnects, and a second panel on a line in use is refused with
+// one line that names the first.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "sim_process.h"
+#include "temp_dir.h"
+#include "tmux_session.h"
+
+namespace korvanta::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kStartMs = 20000;
+const char* const kTitleWithReceiver = " Ten-Tec RX-320 PC Radio (ROM 1.06)";
+const fs::path kLockDirectory = "/run/lock";
+
+// The pseudo-terminals `pid` holds open, other than its own terminal.
+std::vector<std::string> SerialLinesOf(int pid) {
+  const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code ec;
+  const std::string terminal = fs::read_symlink(fds / "0", ec).string();
+  std::vector<std::string> lines;
+  for (const auto& entry : fs::directory_iterator(fds, ec)) {
+    const std::string target = fs::read_symlink(entry.path(), ec).string();
+    if (!ec && target.rfind("/dev/pts/", 0) == 0 && target != terminal) lines.push_back(target);
+  }
+  return lines;
+}
+
+// The /dev/pts paths the simulator has made, in order.
+std::vector<std::string> LinesMade(const SimProcess& sim) {
+  std::vector<std::string> lines;
+  for (const std::string& row : sim.LogLines()) {
+    const auto at = row.find(" event line ");
+    if (at != std::string::npos) lines.push_back(row.substr(at + 12));
+  }
+  return lines;
+}
+
+// Where the panel's lock for a pty goes, when the system's lock directory
+// can be written at all.
+fs::path LockFileFor(const std::string& pts) {
+  return kLockDirectory / ("LCK..pts_" + pts.substr(std::string("/dev/pts/").size()));
+}
+bool LockDirectoryWritable() { return access(kLockDirectory.c_str(), W_OK) == 0; }
+
+std::string Text(const fs::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The query, answered, and the full resend that only a known receiver gets.
+const std::string kQueryThenResend = "3F 0D 57 21 0D 0D 4D 30 0D 0D";
+
+int Count(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+std::string TenColumns(int pid) {
+  std::string text = std::to_string(pid);
+  return std::string(10 - text.size(), ' ') + text + "\n";
+}
+
+class LineOwnership : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.Write("KORVAHST.DAT",
+              "1.39,\"A\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n"
+              "1.39,\"B\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n");
+  }
+  std::string Panel(const std::string& errors) const {
+    return "exec " + ShellQuote(std::string(KORVANTA_BIN_DIR) + "/korvanta-e2e") + " 2>" + errors;
+  }
+  bool WaitForTitle(const TmuxSession& pane) const {
+    return pane.WaitFor([](const auto& rows) { return rows[1].rfind(kTitleWithReceiver, 0) == 0; },
+                        kStartMs);
+  }
+  TempDir dir;
+};
+
+TEST_F(LineOwnership, AHangUpLetsTheLineGoAtOnceAndEnterReconnects) {
+  SimProcess sim(dir.path(), {"--return-after", "2"});
+  TmuxSession pane(Panel("stderr.txt"), dir.path());
+  ASSERT_TRUE(WaitForTitle(pane)) << pane.Row(2) << pane.Row(7) << dir.Read("stderr.txt");
+  const int panel = pane.PanePid();
+  const std::string first = LinesMade(sim).at(0);
+  EXPECT_EQ(SerialLinesOf(panel), std::vector<std::string>{first});
+  if (LockDirectoryWritable()) {
+    EXPECT_EQ(Text(LockFileFor(first)), TenColumns(panel));
+  }
+
+  sim.Signal(SIGUSR1);
+  // Noticed by the signal-strength poll: no key is needed to let go.
+  EXPECT_TRUE(pane.WaitFor([&](const auto&) { return SerialLinesOf(panel).empty(); }, 10000))
+      << SerialLinesOf(panel).size();
+  EXPECT_FALSE(fs::exists(LockFileFor(first)));
+
+  ASSERT_TRUE(pane.WaitFor([&](const auto&) { return LinesMade(sim).size() == 2; }, 10000));
+  pane.SendKey("Enter");  // unassigned: identifies again, reopening the path
+  ASSERT_TRUE(WaitForTitle(pane));
+  EXPECT_EQ(SerialLinesOf(panel), std::vector<std::string>{LinesMade(sim).at(1)});
+  pane.SendKey("q");
+  ASSERT_TRUE(pane.WaitForExit(10000));
+  EXPECT_EQ(pane.ExitStatus(), 0);
+  EXPECT_EQ(dir.Read("stderr.txt"), "");
+}
+
+TEST_F(LineOwnership, ASecondPanelOnTheLineIsRefusedAndRunsOnceTheFirstHasQuit) {
+  SimProcess sim(dir.path());
+  TmuxSession first(Panel("first.txt"), dir.path());
+  ASSERT_TRUE(WaitForTitle(first)) << first.Row(2) << first.Row(7) << dir.Read("first.txt");
+  const int holder = first.PanePid();
+  {
+    TmuxSession second(Panel("second.txt"), dir.path());
+    ASSERT_TRUE(second.WaitForExit(kStartMs));
+    EXPECT_EQ(second.ExitStatus(), 1);
+  }
+  const std::string error = dir.Read("second.txt");
+  EXPECT_EQ(error.find('\n'), error.size() - 1) << error;
+  // Known by its lock file; without one (no writable lock directory) the
+  // descriptor locks refuse the line without knowing who holds it.
+  const std::string in_use = LockDirectoryWritable() ? "korvanta-serial is in use by process " +
+                                                           std::to_string(holder) + "\n"
+                                                     : "korvanta-serial is in use by another program\n";
+  EXPECT_NE(error.find("error 68"), std::string::npos) << error;
+  EXPECT_EQ(error.substr(error.size() - std::min(error.size(), in_use.size())), in_use) << error;
+  EXPECT_FALSE(first.Dead());
+
+  first.SendKey("q");
+  ASSERT_TRUE(first.WaitForExit(10000));
+  // Handed back whole: the next run, also an ordinary user's, gets the line.
+  // (Its title may show ROM 0: the answer to the first panel's last poll can
+  // still wait on the line and lead the identification.)
+  TmuxSession third(Panel("third.txt"), dir.path());
+  EXPECT_TRUE(third.WaitFor([&](const auto&) { return Count(sim.BytesIn(), kQueryThenResend) == 2; },
+                            kStartMs))
+      << dir.Read("third.txt") << sim.BytesIn();
+  third.SendKey("q");
+  ASSERT_TRUE(third.WaitForExit(10000));
+  EXPECT_EQ(third.ExitStatus(), 0);
+}
+
+}  // namespace
+}  // namespace korvanta::testing
