@@ -26,4 +26,22 @@ void UnregisterEmergencyCleanup(EmergencyCleanup cleanup, void* context);
 // it, and a test may.
 void RunEmergencyCleanups();
 
+// Registered for the lifetime of the object.
+class EmergencyCleanupScope {
+ public:
+  EmergencyCleanupScope(EmergencyCleanup cleanup, void* context)
+      : cleanup_(cleanup), context_(context), registered_(RegisterEmergencyCleanup(cleanup, context)) {}
+  ~EmergencyCleanupScope() {
+    if (registered_) UnregisterEmergencyCleanup(cleanup_, context_);
+  }
+  EmergencyCleanupScope(const EmergencyCleanupScope&) = delete;
+  EmergencyCleanupScope& operator=(const EmergencyCleanupScope&) = delete;
+  bool registered() const { return registered_; }
+
+ private:
+  EmergencyCleanup cleanup_;
+  void* context_;
+  bool registered_;
+};
+
 }  // namespace korvanta

@@ -7,7 +7,9 @@
 
 #include "panel/command_loop.h"
 #include "panel/program.h"
+#include "platform/emergency_cleanup.h"
 #include "platform/ncurses_terminal.h"
+#include "platform/port_signal_release.h"
 #include "platform/posix_file_system.h"
 #include "platform/system_clock.h"
 #include "platform/terminal_signals.h"
@@ -27,6 +29,9 @@ int RunPanelOnTerminal(const PanelOptions& options) {
   std::unique_ptr<TraceFile> trace;
   if (!options.trace_path.empty()) trace = std::make_unique<TraceFile>(options.trace_path);
 
+  // A signal that ends the run also hands the serial line back and removes
+  // its lock file, once the terminal is restored.
+  const EmergencyCleanupScope release_ports([](void*) { ReleaseSerialPortsForSignal(); }, nullptr);
   NcursesTerminal terminal;
   SystemClock clock;
   TermiosSerialPort device;

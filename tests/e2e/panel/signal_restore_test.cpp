@@ -1,9 +1,13 @@
 // Signals that end the panel while a prompt has the terminal raw: afterwards
-// the terminal is cooked with echo again, off the panel's screen, cursor shown.
+// the terminal is cooked with echo again, off the panel's screen, cursor
+// shown, and the serial line's lock file is gone.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -11,6 +15,8 @@
 
 namespace korvanta::testing {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct SignalCase {
   const char* name;
@@ -37,6 +43,14 @@ TEST_P(SignalDuringAPrompt, LeavesTheTerminalCookedWithEcho) {
   pane->SendKey("f");  // the frequency prompt: cursor shown, line editor raw
   ASSERT_TRUE(pane->WaitForRow(7, " Enter Frequency in MHz ? ")) << Dump(*pane);
   ASSERT_TRUE(pane->WaitFor([&](const auto&) { return pane->CursorState().shown; })) << Dump(*pane);
+  // The lock file the panel holds for its line, when the system's lock
+  // directory can be written at all.
+  const std::string pts = fs::read_symlink(dir_.path() / "korvanta-serial").string();
+  const fs::path lock = fs::path("/run/lock") / ("LCK..pts_" + pts.substr(std::string("/dev/pts/").size()));
+  const bool locking = ::access("/run/lock", W_OK) == 0;
+  if (locking) {
+    ASSERT_TRUE(fs::exists(lock)) << lock;
+  }
   ASSERT_EQ(::kill(pane->PanePid(), c.signal_number), 0);
   // The handler's status, or the shell's for a process a signal ended.
   const std::string ended = "[ended " + std::to_string(128 + c.signal_number) + "]";
@@ -46,6 +60,7 @@ TEST_P(SignalDuringAPrompt, LeavesTheTerminalCookedWithEcho) {
   EXPECT_TRUE(std::regex_search(settings, std::regex("(^|\\s)echo(\\s|$)"))) << settings;
   EXPECT_EQ(pane->Row(3), Blanks(80)) << Dump(*pane);  // off the panel's screen
   EXPECT_TRUE(pane->CursorState().shown);
+  EXPECT_FALSE(locking && fs::exists(lock)) << lock << " was left behind";
   pane->SendKey("Enter");
   ASSERT_TRUE(pane->WaitForExit(kMessageMs)) << Dump(*pane);
   EXPECT_EQ(pane->ExitStatus(), 128 + c.signal_number);
