@@ -42,7 +42,7 @@ ProgramEnd EndProgram(Program& p, int status = 0, std::string error_line = {}) {
   p.link.Close();
   p.console.ClearScreen();
   p.console.Show();
-  return ProgramEnd{status, std::move(error_line)};
+  return ProgramEnd{status, std::move(error_line), {}};
 }
 
 // Writes the number, draws the panel, ends the program.
@@ -159,9 +159,9 @@ ProgramEnd RunProgram(Program& p) {
     // "*Break*" is on the screen; the program ends at once, nothing saved.
     p.console.Show();
     p.link.Close();
-    return ProgramEnd{kBreakExitStatus, {}};
+    return ProgramEnd{kBreakExitStatus, {}, "*Break*"};
   } catch (const TerminalGone& gone) {
-    return ProgramEnd{gone.status(), gone.what()};
+    return ProgramEnd{gone.status(), gone.what(), {}};
   }
 }
 

@@ -14,6 +14,7 @@ struct Program;
 struct ProgramEnd {
   int status = 0;
   std::string error_line;
+  std::string screen_line;  // for the normal screen once the terminal is back
 };
 
 // Start-up then the command loop; returns how the program ended.

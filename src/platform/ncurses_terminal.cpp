@@ -185,8 +185,10 @@ bool NcursesTerminal::ReadInput(std::int64_t timeout_ms) {
   std::int64_t wait = timeout_ms;
   const std::int64_t expiry = decoder_.MsUntilExpiry(NowMs());
   if (expiry >= 0 && (wait < 0 || expiry < wait)) wait = expiry;
-  pollfd fds[2] = {{input_fd_, POLLIN, 0}, {signals_->resize_fd(), POLLIN, 0}};
-  const int ready = ::poll(fds, 2, wait < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(wait, INT_MAX)));
+  // Other programs' requests are served while the panel waits for a key.
+  std::vector<pollfd> fds = {{input_fd_, POLLIN, 0}, {signals_->resize_fd(), POLLIN, 0}};
+  const int ready = PollWithShared(
+      fds, wait < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(wait, INT_MAX)), shared_);
   if (ready < 0 && errno != EINTR) {
     throw std::runtime_error(std::string("waiting for keys failed: ") + std::strerror(errno));
   }

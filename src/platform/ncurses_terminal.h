@@ -11,6 +11,7 @@
 
 #include "screen/screen.h"
 #include "input/key_decoder.h"
+#include "platform/shared_wait.h"
 #include "seams/terminal.h"
 
 struct screen;  // ncurses' SCREEN
@@ -39,6 +40,8 @@ class NcursesTerminal : public Terminal {
 
   // Gives the terminal back as it was. Safe to call more than once.
   void Close();
+  // Waits also serve these descriptors (the network control port).
+  void set_shared_wait(SharedWait* shared) { shared_ = shared; }
 
  private:
   // One wait of at most `timeout_ms` (negative: no limit, 0: none) for input
@@ -75,6 +78,7 @@ class NcursesTerminal : public Terminal {
   };
   PaintedCursor painted_cursor_;
   bool too_small_ = false;
+  SharedWait* shared_ = nullptr;
 };
 
 }  // namespace korvanta

@@ -7,8 +7,10 @@
 
 #include "panel/command_loop.h"
 #include "panel/program.h"
+#include "panel/remote_rig.h"
 #include "platform/emergency_cleanup.h"
 #include "platform/ncurses_terminal.h"
+#include "platform/network_port.h"
 #include "platform/port_signal_release.h"
 #include "platform/posix_file_system.h"
 #include "platform/system_clock.h"
@@ -28,6 +30,12 @@ int RunPanelOnTerminal(const PanelOptions& options) {
   }
   std::unique_ptr<TraceFile> trace;
   if (!options.trace_path.empty()) trace = std::make_unique<TraceFile>(options.trace_path);
+  // Bound before the terminal is taken: a port in use ends the start with one
+  // line.
+  std::unique_ptr<TcpListener> listener;
+  if (options.listen) {
+    listener = std::make_unique<TcpListener>(options.listen->address, options.listen->port);
+  }
 
   // A signal that ends the run also hands the serial line back and removes
   // its lock file, once the terminal is restored.
@@ -40,10 +48,22 @@ int RunPanelOnTerminal(const PanelOptions& options) {
   SerialPort& port = traced ? static_cast<SerialPort&>(*traced) : device;
   Console console(terminal, clock);
   PosixFileSystem files;
-  // options.listen is for the network control port, which is not wired yet.
   Program program(console, port, files, options.port_path, options.settings_dir);
+  // Other programs reach the receiver through the panel's own waits: keys,
+  // the receiver's replies and timed pauses all serve the network port.
+  RemoteRig remote(program);
+  std::unique_ptr<NetworkPort> network;
+  if (listener) {
+    network = std::make_unique<NetworkPort>(*listener, remote);
+    terminal.set_shared_wait(network.get());
+    clock.set_shared_wait(network.get());
+    device.set_shared_wait(network.get());
+  }
   const ProgramEnd end = RunProgram(program);
   terminal.Close();
+  // What the panel last wrote before it ended stays readable on the normal
+  // screen ("*Break*"), and an error's line goes to standard error.
+  if (!end.screen_line.empty()) std::printf("%s\n", end.screen_line.c_str());
   if (!end.error_line.empty()) std::fprintf(stderr, "%s\n", end.error_line.c_str());
   return end.status;
 }
