@@ -16,10 +16,12 @@ int main(int argc, char** argv) {
   const std::optional<int> answered =
       korvanta::AnswerWithoutRunning(line, kProgram, KORVANTA_SERIAL_PORT, KORVANTA_VERSION);
   if (answered) return *answered;
+  korvanta::PanelOptions options = line.options;
+  options.lock_directory = KORVANTA_LOCK_DIRECTORY;
   // Whatever escapes the panel still leaves the terminal restored (the
   // terminal's destructor has run by now) and one line on standard error.
   try {
-    return korvanta::RunPanelOnTerminal(line.options);
+    return korvanta::RunPanelOnTerminal(options);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "korvanta: %s\n", failure.what());
     return 1;

@@ -19,6 +19,8 @@ struct PanelOptions {
   std::string settings_dir = ".";  // holds KORVAHST.DAT and KORVABAK.DAT
   std::string trace_path;          // every byte on the line, time-stamped; empty: none
   std::optional<ListenAddress> listen;
+  // Where the UUCP lock files go; built in, not a command-line choice.
+  std::string lock_directory = "/run/lock";
   friend bool operator==(const PanelOptions&, const PanelOptions&) = default;
 };
 

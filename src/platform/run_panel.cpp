@@ -42,7 +42,7 @@ int RunPanelOnTerminal(const PanelOptions& options) {
   const EmergencyCleanupScope release_ports([](void*) { ReleaseSerialPortsForSignal(); }, nullptr);
   NcursesTerminal terminal;
   SystemClock clock;
-  TermiosSerialPort device;
+  TermiosSerialPort device(options.lock_directory);
   std::unique_ptr<TracingSerialPort> traced;
   if (trace) traced = std::make_unique<TracingSerialPort>(device, *trace);
   SerialPort& port = traced ? static_cast<SerialPort&>(*traced) : device;

@@ -31,6 +31,8 @@ TEST_P(SignalDuringAPrompt, LeavesTheTerminalCookedWithEcho) {
   // No core file from the crash signals: the pane inherits this limit.
   const rlimit no_core{0, 0};
   ASSERT_EQ(::setrlimit(RLIMIT_CORE, &no_core), 0);
+  // The test build's lock directory, in the test's own directory.
+  fs::create_directory(dir_.path() / "korvanta-locks");
   // Once the panel is gone the shell reads the terminal's settings, then
   // waits for Enter: its own end would hang the terminal up, and output that
   // tmux has not read yet might be lost.
@@ -46,11 +48,9 @@ TEST_P(SignalDuringAPrompt, LeavesTheTerminalCookedWithEcho) {
   // The lock file the panel holds for its line, when the system's lock
   // directory can be written at all.
   const std::string pts = fs::read_symlink(dir_.path() / "korvanta-serial").string();
-  const fs::path lock = fs::path("/run/lock") / ("LCK..pts_" + pts.substr(std::string("/dev/pts/").size()));
-  const bool locking = ::access("/run/lock", W_OK) == 0;
-  if (locking) {
-    ASSERT_TRUE(fs::exists(lock)) << lock;
-  }
+  const fs::path lock =
+      dir_.path() / "korvanta-locks" / ("LCK..pts_" + pts.substr(std::string("/dev/pts/").size()));
+  ASSERT_TRUE(fs::exists(lock)) << lock;
   ASSERT_EQ(::kill(pane->PanePid(), c.signal_number), 0);
   // The handler's status, or the shell's for a process a signal ended.
   const std::string ended = "[ended " + std::to_string(128 + c.signal_number) + "]";
@@ -60,7 +60,7 @@ TEST_P(SignalDuringAPrompt, LeavesTheTerminalCookedWithEcho) {
   EXPECT_TRUE(std::regex_search(settings, std::regex("(^|\\s)echo(\\s|$)"))) << settings;
   EXPECT_EQ(pane->Row(3), Blanks(80)) << Dump(*pane);  // off the panel's screen
   EXPECT_TRUE(pane->CursorState().shown);
-  EXPECT_FALSE(locking && fs::exists(lock)) << lock << " was left behind";
+  EXPECT_FALSE(fs::exists(lock)) << lock << " was left behind";
   pane->SendKey("Enter");
   ASSERT_TRUE(pane->WaitForExit(kMessageMs)) << Dump(*pane);
   EXPECT_EQ(pane->ExitStatus(), 128 + c.signal_number);

@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 
 constexpr int kStartMs = 20000;
 const char* const kTitleWithReceiver = " Ten-Tec RX-320 PC Radio (ROM 1.06)";
-const fs::path kLockDirectory = "/run/lock";
+// The test build keeps its lock files in the working directory's
+// "korvanta-locks", so no test meets another's, or an old run's.
+const char* const kLockDirectory = "korvanta-locks";
 
 // The pseudo-terminals `pid` holds open, other than its own terminal.
 std::vector<std::string> SerialLinesOf(int pid) {
@@ -47,12 +49,10 @@ std::vector<std::string> LinesMade(const SimProcess& sim) {
   return lines;
 }
 
-// Where the panel's lock for a pty goes, when the system's lock directory
-// can be written at all.
-fs::path LockFileFor(const std::string& pts) {
-  return kLockDirectory / ("LCK..pts_" + pts.substr(std::string("/dev/pts/").size()));
+// Where the panel's lock for a pty goes in `dir`.
+fs::path LockFileFor(const fs::path& dir, const std::string& pts) {
+  return dir / kLockDirectory / ("LCK..pts_" + pts.substr(std::string("/dev/pts/").size()));
 }
-bool LockDirectoryWritable() { return access(kLockDirectory.c_str(), W_OK) == 0; }
 
 std::string Text(const fs::path& file) {
   std::ifstream in(file);
@@ -76,6 +76,7 @@ std::string TenColumns(int pid) {
 class LineOwnership : public ::testing::Test {
  protected:
   void SetUp() override {
+    fs::create_directory(dir.path() / kLockDirectory);
     dir.Write("KORVAHST.DAT",
               "1.39,\"A\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n"
               "1.39,\"B\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n");
@@ -97,15 +98,15 @@ TEST_F(LineOwnership, AHangUpLetsTheLineGoAtOnceAndEnterReconnects) {
   const int panel = pane.PanePid();
   const std::string first = LinesMade(sim).at(0);
   EXPECT_EQ(SerialLinesOf(panel), std::vector<std::string>{first});
-  if (LockDirectoryWritable()) {
-    EXPECT_EQ(Text(LockFileFor(first)), TenColumns(panel));
+  {
+    EXPECT_EQ(Text(LockFileFor(dir.path(), first)), TenColumns(panel));
   }
 
   sim.Signal(SIGUSR1);
   // Noticed by the signal-strength poll: no key is needed to let go.
   EXPECT_TRUE(pane.WaitFor([&](const auto&) { return SerialLinesOf(panel).empty(); }, 10000))
       << SerialLinesOf(panel).size();
-  EXPECT_FALSE(fs::exists(LockFileFor(first)));
+  EXPECT_FALSE(fs::exists(LockFileFor(dir.path(), first)));
 
   ASSERT_TRUE(pane.WaitFor([&](const auto&) { return LinesMade(sim).size() == 2; }, 10000));
   pane.SendKey("Enter");  // unassigned: identifies again, reopening the path
@@ -129,11 +130,8 @@ TEST_F(LineOwnership, ASecondPanelOnTheLineIsRefusedAndRunsOnceTheFirstHasQuit) 
   }
   const std::string error = dir.Read("second.txt");
   EXPECT_EQ(error.find('\n'), error.size() - 1) << error;
-  // Known by its lock file; without one (no writable lock directory) the
-  // descriptor locks refuse the line without knowing who holds it.
-  const std::string in_use = LockDirectoryWritable() ? "korvanta-serial is in use by process " +
-                                                           std::to_string(holder) + "\n"
-                                                     : "korvanta-serial is in use by another program\n";
+  // Known by its lock file.
+  const std::string in_use = "korvanta-serial is in use by process " + std::to_string(holder) + "\n";
   EXPECT_NE(error.find("error 68"), std::string::npos) << error;
   EXPECT_EQ(error.substr(error.size() - std::min(error.size(), in_use.size())), in_use) << error;
   EXPECT_FALSE(first.Dead());
