@@ -33,6 +33,8 @@ class RadioLink {
   // The bytes waiting, without taking them (they move into the link's own
   // buffer, which BytesWaiting and the reads count first).
   const std::string& PeekWaiting();
+  // The bytes already taken from the port, without looking at the line.
+  const std::string& Taken() const { return pending_; }
   // The clean-up before a query: one field of the waiting bytes is thrown
   // away. Waits for the field's end at most discard_bound_ms in all; then
   // what was taken is dropped and the rest stays queued.

@@ -14,10 +14,15 @@ constexpr std::size_t kShortestAnswer = 5;
 // from a receiver that does not answer the second carriage return.
 void WaitForAnswer(RadioLink& link) {
   const std::int64_t deadline = link.clock().MonotonicMs() + link.timings().reply_bound_ms;
+  auto whole = [](std::string_view bytes) {
+    return bytes.size() >= kShortestAnswer || HoldsCompleteReply(bytes);
+  };
+  // The reply wait has often taken the whole answer in already.
+  if (whole(link.Taken())) return;
   for (;;) {
     // One look at the line serves both tests.
     const std::string& waiting = link.PeekWaiting();
-    if (waiting.size() >= kShortestAnswer || HoldsCompleteReply(waiting)) return;
+    if (whole(waiting)) return;
     const std::int64_t left = deadline - link.clock().MonotonicMs();
     if (left <= 0) throw RunTimeError(ErrorNumber::kDeviceTimeout, "receiver did not answer");
     link.WaitForBytes(waiting.size(), left);
