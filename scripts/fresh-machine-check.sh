@@ -9,8 +9,10 @@
 # of FILE (default: SOURCE's own README.md). A clean Debian root is made with
 # debootstrap (minbase plus sudo), an ordinary user "ham" with password-less
 # sudo is made in it, SOURCE is cloned into that user's home, and then:
-#   1. the first command runs in an 80x25 tmux pane; timed until the panel's
-#      title shows, then Q quits the demo;
+#   1. the first command runs in an 80x25 tmux pane; timed until the demo's
+#      first screen shows (its "Not able to read history file." message, as
+#      every demo starts from the defaults) and until the panel's title
+#      shows, then Q quits the demo;
 #   2. the second command runs to its end; timed, with its ctest summary.
 # Needs root, tmux and git on this machine; installs debootstrap if missing.
 set -euo pipefail
@@ -116,26 +118,32 @@ printf 'cd ~/korvanta\n%s\necho "first command ended with status $?" > ~/first.s
 printf 'cd ~/korvanta\n%s\n' "$second" > "$home/second.sh"
 chroot "$root" chown "$user:$user" "/home/$user/first.sh" "/home/$user/second.sh"
 
-echo "== the first command, in an 80x25 terminal, until the panel shows"
+echo "== the first command, in an 80x25 terminal, until the demo shows"
 start=$(date +%s.%N)
 tmux -L "$sock" -f /dev/null new-session -d -s fresh -x 80 -y 25 \
   "env TERM=tmux-256color /usr/sbin/chroot $root /usr/sbin/runuser -l $user -c 'bash ~/first.sh'; sleep 600"
 # The pane's output goes to the terminal, not to a file; keep a copy.
 tmux -L "$sock" pipe-pane -t fresh "cat >> $log/first.pane"
+first_screen=
 shown=
-for _ in $(seq 1 3600); do
-  if tmux -L "$sock" capture-pane -p -t fresh | grep -q "KORVANTA (Ver\."; then
+for _ in $(seq 1 18000); do
+  pane=$(tmux -L "$sock" capture-pane -p -t fresh)
+  if [ -z "$first_screen" ] && grep -qE "Not able to read history file\.|KORVANTA \(Ver\." <<<"$pane"; then
+    first_screen=$(date +%s.%N)
+  fi
+  if grep -q "KORVANTA (Ver\." <<<"$pane"; then
     shown=$(date +%s.%N)
     break
   fi
   [ -f "$home/first.status" ] && break
-  sleep 0.5
+  sleep 0.1
 done
 if [ -z "$shown" ]; then
   echo "   the panel did not show; the pane:" >&2
   tmux -L "$sock" capture-pane -p -t fresh -S -40 >&2 || true
   exit 1
 fi
+echo "   $(seconds "$start" "$first_screen") s from the start of the command to the demo's first screen"
 echo "   $(seconds "$start" "$shown") s from the start of the command to the panel"
 sleep 2
 tmux -L "$sock" capture-pane -p -t fresh > "$log/first.screen"
