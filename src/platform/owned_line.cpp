@@ -24,6 +24,10 @@ OwnedLine SetUp(int fd, const std::string& path, PortLock& lock) {
   // Opening raised both modem lines; the receiver wants RTS down.
   if (error == 0) error = SetModemLines(fd, TIOCM_DTR, true);
   if (error == 0) error = SetModemLines(fd, TIOCM_RTS, false);
+  // A line starts empty, as a port just opened does: bytes that waited from
+  // before (the answer to the last program's last question) would be read
+  // as the answer to the first of ours. Input only; output is never flushed.
+  if (error == 0 && tcflush(fd, TCIFLUSH) != 0 && !Unsupported(errno)) error = errno;
   if (error != 0) {
     HandBackLine(fd, line.saved, false);  // best effort: the open has failed already
     lock.ReleaseDescriptor(fd);
