@@ -88,6 +88,12 @@ def tuning_writes(entries, sent):
     return found
 
 
+def tuning_command(write):
+    """The "N" command's bytes in a write (a poll may share the write)."""
+    at = 0 if write.startswith(b"N") else write.index(b"\rN") + 1
+    return write[at:at + len(N_7100)]
+
+
 def polls_a_second(entries, t0, t1):
     """A key's "N" and the next poll leave in one write, so a write ending in
     the poll counts as one."""
@@ -102,7 +108,7 @@ class Phase:
         self.wire = [(w[0][0] - t) * 1000 if w else None for t, w in zip(sent, writes)]
         self.screen = screen_ms
         self.extra = sum(max(0, len(w) - 1) for w in writes)
-        self.first_n = [w[0][1] if w else None for w in writes]
+        self.first_n = [tuning_command(w[0][1]) if w else None for w in writes]
         self.rate, self.periods = polls_a_second(entries, sent[0], sent[-1])
 
     def values(self, which):
@@ -140,9 +146,11 @@ def report(phases, set_hz, setter_answers, answer_ms, load):
     tuned = [d for hz, d in zip(set_hz, phases[0].first_n) if hz == SET_HZ[0]]
     same = sum(d == N_7100 for d in tuned)
     shown = next((d.hex(" ").upper() for d in tuned if d and d != N_7100), "none")
-    out(f"net: \"F {SET_HZ[0]}\" writes equal to {N_7100.hex(' ').upper()} (other first seen)",
+    out(f"net: \"F {SET_HZ[0]}\" tuning commands equal to {N_7100.hex(' ').upper()} (other first seen)",
         f"{same} of {len(tuned)} ({shown})")
-    if load:
+    if len(load.split()) != 8:
+        out("net: load clients", "n/a: they ended early (the panel closed a connection?)")
+    else:
         c, sent, answered, bad, med, p, top, overrun = load.split()
         out(f"net: {c} load clients, f + l STRENGTH 10/s each: answered of sent (not numbers)",
             f"{answered} of {sent} ({bad})")
