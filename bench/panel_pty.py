@@ -22,6 +22,7 @@ class PanelOnPty:
         self.app_cursor = False  # the panel asked for application cursor keys
         self.bytes_read = 0
         self._tail = b""
+        self.watch = {}  # other descriptors read in the same wait: fd -> callback(stamp)
 
     def start(self):
         env = dict(os.environ, TERM=self.term, LINES=str(self.rows), COLUMNS=str(self.cols))
@@ -43,8 +44,11 @@ class PanelOnPty:
             left = until - time.time()
             if left <= 0:
                 return None
-            ready, _, _ = select.select([self.fd], [], [], left)
-            if not ready:
+            ready, _, _ = select.select([self.fd] + list(self.watch), [], [], left)
+            for fd in ready:
+                if fd != self.fd and fd in self.watch:
+                    self.watch[fd](time.time())
+            if self.fd not in ready:
                 continue
             try:
                 data = os.read(self.fd, 65536)
@@ -52,7 +56,7 @@ class PanelOnPty:
                 data = b""
             stamp = time.time()
             if not data:
-                raise RuntimeError("the panel closed its terminal")
+                raise RuntimeError("the panel closed its terminal" + self._ending())
             self.bytes_read += len(data)
             self.screen.feed(data)
             seen = self._tail + data
@@ -63,6 +67,25 @@ class PanelOnPty:
             self._tail = seen[-8:]
             if predicate is not None and predicate(self.screen):
                 return stamp
+
+    def _ending(self):
+        """How the panel ended, if it has within 0.5 s (the status stays for stop())."""
+        for _ in range(50):
+            try:
+                with open(f"/proc/{self.pid}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except OSError:
+                return ""
+            if fields[0] == "Z":
+                break
+            time.sleep(0.01)
+        else:
+            return ""
+        status = int(fields[49])  # exit_code, as waitpid would give it
+        if os.WIFSIGNALED(status):
+            return f": killed by signal {os.WTERMSIG(status)}"
+        code = os.WEXITSTATUS(status)
+        return f": exit status {code}" + (f" (128 + signal {code - 128})" if code > 128 else "")
 
     def wait_for(self, predicate, timeout):
         if predicate(self.screen):
