@@ -28,14 +28,9 @@ TEST_F(PtyLine, AHangUpClosesThePortAtOnceAndTheSamePathReopens) {
 
   // The receiver comes back on a new line behind the same path.
   close(slave_);
-  char name[256];
-  ASSERT_EQ(openpty(&master_, &slave_, name, nullptr, nullptr), 0);
-  termios raw{};
-  tcgetattr(master_, &raw);
-  cfmakeraw(&raw);
-  tcsetattr(master_, TCSANOW, &raw);
+  ASSERT_NO_FATAL_FAILURE(OpenRawPty());
   const auto fresh = dir_.path() / "fresh";
-  std::filesystem::create_symlink(name, fresh);
+  std::filesystem::create_symlink(slave_path_, fresh);
   std::filesystem::rename(fresh, link_);
   link.Open();
   EXPECT_FALSE(link.ChannelFailed());

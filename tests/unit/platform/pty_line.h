@@ -24,6 +24,13 @@ namespace korvanta {
 class PtyLine : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(OpenRawPty());
+    link_ = dir_.path() / "korvanta-serial";
+    std::filesystem::create_symlink(slave_path_, link_);
+    std::filesystem::create_directory(locks_);
+  }
+  // A new pty, its master raw at once (a fresh pty is cooked).
+  void OpenRawPty() {
     char name[256];
     ASSERT_EQ(openpty(&master_, &slave_, name, nullptr, nullptr), 0);
     termios tio{};
@@ -31,9 +38,6 @@ class PtyLine : public ::testing::Test {
     cfmakeraw(&tio);
     tcsetattr(master_, TCSANOW, &tio);
     slave_path_ = name;
-    link_ = dir_.path() / "korvanta-serial";
-    std::filesystem::create_symlink(slave_path_, link_);
-    std::filesystem::create_directory(locks_);
   }
   void TearDown() override {
     port_.Close();
