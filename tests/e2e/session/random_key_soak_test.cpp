@@ -55,17 +55,25 @@ TEST(RandomKeySoak, RealPanelWithAFailingReceiver) {
       if (i % 40 == 20) receiver.Signal(SIGUSR1);  // hang up, come back
       if (i % 50 == 30) receiver.Signal(SIGUSR2);  // silent on, then off
     }
-    // Out of any prompt, list, choice or sweep, then quit. Enter ends each of
-    // them; the q comes only once every pause has run out, since a key that
-    // ends a pause is thrown away with the rest of that command's type-ahead.
-    // A panel that hangs never ends.
+    // Out of any prompt, list, choice or sweep, then quit. An empty answer
+    // ends each of them: the first Enter may submit a q typed into a prompt
+    // that refuses it (the step entry asks again for a step it cannot use),
+    // the second is then empty. The q comes only once every pause has run
+    // out, since a key that ends a pause is thrown away with the rest of that
+    // command's type-ahead. A panel that hangs never ends.
     for (int i = 0; i < 12 && !panel.Dead(); ++i) {
+      panel.SendKey("Enter");
+      TmuxSession::Sleep(300);
       panel.SendKey("Enter");
       TmuxSession::Sleep(3500);
       panel.SendKey("q");
       panel.WaitForExit(3000);
     }
-    ASSERT_TRUE(panel.WaitForExit(5000)) << "the panel did not end";
+    if (!panel.WaitForExit(5000)) {
+      std::string screen;
+      for (const std::string& row : panel.Capture()) screen += row + "\n";
+      FAIL() << "the panel did not end:\n" << screen << dir.Read("errors.txt");
+    }
     const int status = panel.ExitStatus();
     EXPECT_TRUE(status == 0 || status == 1) << status;
     std::printf("round %d: status %d\n", round_number - 1, status);
