@@ -60,6 +60,10 @@ int RunPanelOnTerminal(const PanelOptions& options) {
     device.set_shared_wait(network.get());
   }
   const ProgramEnd end = RunProgram(program);
+  // The network port goes before the objects that point at it.
+  terminal.set_shared_wait(nullptr);
+  clock.set_shared_wait(nullptr);
+  device.set_shared_wait(nullptr);
   terminal.Close();
   // What the panel last wrote before it ended stays readable on the normal
   // screen ("*Break*"), and an error's line goes to standard error.
