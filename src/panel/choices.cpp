@@ -25,8 +25,7 @@ void ChooseAgc(Program& program) {
   const char letter = ChoiceLetter(ReadChoiceKey(console, kPromptRow, kPromptColumn + 33));
   const AgcRow* agc = letter == '\0' ? nullptr : FindAgcByKey(letter);
   if (agc == nullptr) return;
-  program.live.agc_name = std::string(agc->name);
-  program.live.agc_code = static_cast<float>(agc->code);
+  ApplyAgc(program.live, *agc);
 }
 
 void ChooseMode(Program& program) {
@@ -38,11 +37,7 @@ void ChooseMode(Program& program) {
   const char letter = ChoiceLetter(ReadChoiceKey(console));
   const ModeRow* mode = letter == '\0' ? nullptr : FindModeByKey(letter);
   if (mode == nullptr) return;
-  live.mode_name = std::string(mode->name);
-  live.mode_code = static_cast<float>(mode->code);
-  live.bfo_offset = mode->bfo_offset;
-  live.sideband_sign = mode->sideband_sign;
-  live.mode_offset = mode->mode_offset;
+  ApplyMode(live, *mode);
 }
 
 }  // namespace korvanta

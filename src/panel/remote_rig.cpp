@@ -96,11 +96,7 @@ int RemoteRig::SetMode(net::Mode mode, int passband_hz) {
     // As the mode choice (its BFO offset comes with it), and the filter as
     // the bandwidth choice when a passband is asked for.
     LiveSettings& live = program_.live;
-    live.mode_name = std::string(row->name);
-    live.mode_code = static_cast<float>(row->code);
-    live.bfo_offset = row->bfo_offset;
-    live.sideband_sign = row->sideband_sign;
-    live.mode_offset = row->mode_offset;
+    ApplyMode(live, *row);
     if (passband_hz > 0) live.filter = NearestFilter(passband_hz);
     SendFilter(program_.link, live);
     SendMode(program_.link, live);
@@ -153,8 +149,7 @@ int RemoteRig::SetAgcSpeed(net::Agc agc) {
   if (row == nullptr) return net::kInvalidParameter;
   // As the AGC choice; the status line shows it at the next poll.
   return Apply([&] {
-    program_.live.agc_name = std::string(row->name);
-    program_.live.agc_code = static_cast<float>(row->code);
+    ApplyAgc(program_.live, *row);
     SendAgc(program_.link, program_.live);
   });
 }

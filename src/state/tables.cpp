@@ -22,6 +22,19 @@ const ModeRow* FindModeByKey(char key) {
   return nullptr;
 }
 
+void ApplyMode(LiveSettings& live, const ModeRow& mode) {
+  live.mode_name = std::string(mode.name);
+  live.mode_code = static_cast<float>(mode.code);
+  live.bfo_offset = mode.bfo_offset;
+  live.sideband_sign = mode.sideband_sign;
+  live.mode_offset = mode.mode_offset;
+}
+
+void ApplyAgc(ReceiverSettings& settings, const AgcRow& agc) {
+  settings.agc_name = std::string(agc.name);
+  settings.agc_code = static_cast<float>(agc.code);
+}
+
 const AgcRow* FindAgcByKey(char key) {
   for (const AgcRow& row : kAgcTable) {
     if (row.key == key) return &row;

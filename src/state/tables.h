@@ -46,6 +46,11 @@ const ModeRow* FindMode(std::string_view name);
 const ModeRow* FindModeByKey(char key);
 const AgcRow* FindAgcByKey(char key);
 
+// A mode chosen: its name, code, BFO offset, sideband sign and offset.
+void ApplyMode(LiveSettings& live, const ModeRow& mode);
+// An AGC speed chosen: its name and code.
+void ApplyAgc(ReceiverSettings& settings, const AgcRow& agc);
+
 // The bandwidth of a filter number, read at WholeNumber of it; a number
 // outside 0-33 raises illegal function call (error 5).
 float FilterBandwidth(float filter_number);
