@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "panel/panel.h"
+#include "panel/main_screen.h"
 #include "panel/program.h"
 #include "link/commands.h"
 
