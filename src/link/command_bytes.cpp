@@ -47,10 +47,13 @@ std::string Command(char letter, std::string_view data) {
   return text;
 }
 
+// On the wire 0 is the loudest.
+double LevelByte(float value) { return 63 - D(value); }
+
 std::string LevelCommand(char letter, float value) {
   std::string data;
   data += static_cast<char>(CommandByte(127));
-  data += static_cast<char>(CommandByte(63 - D(value)));
+  data += static_cast<char>(CommandByte(LevelByte(value)));
   return Command(letter, data);
 }
 
@@ -89,6 +92,13 @@ unsigned char CommandByte(double value) {
     throw RunTimeError(ErrorNumber::kIllegalFunctionCall, "command byte out of range");
   }
   return static_cast<unsigned char>(whole);
+}
+
+bool LevelFitsCommand(float value) {
+  const double byte = LevelByte(value);
+  if (!(byte > -1 && byte < 256)) return false;  // NaN included
+  const int whole = WholeNumber(byte);
+  return whole >= 0 && whole <= 255;
 }
 
 std::string TuningCommand(const TuningWords& words) {

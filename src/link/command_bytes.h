@@ -21,6 +21,10 @@ TuningWords ComputeTuningWords(LiveSettings& live, VfoBank& vfos);
 // A real made into a command byte: WholeNumber, then 0-255 or error 5.
 unsigned char CommandByte(double value);
 
+// Whether a speaker volume or line level can be sent: its byte, 63 less the
+// value, rounded, is 0-255. Fractions near the ends can be (-0.5, 63.5).
+bool LevelFitsCommand(float value);
+
 // Command texts: letter, data bytes, one carriage return (SendLine adds the
 // second).
 std::string TuningCommand(const TuningWords& words);
