@@ -6,7 +6,7 @@
 #include "panel/main_screen.h"
 #include "panel/program.h"
 #include "link/commands.h"
-#include "link/tuning.h"
+#include "link/command_bytes.h"
 
 namespace korvanta {
 namespace {
