@@ -1,26 +1,146 @@
 #pragma once
-// Descriptors that every blocking wait of the panel watches besides its own
-// (the network control port's sockets), so that other programs are served
-// while the panel waits for a key, for the receiver or for time to pass.
+// The program's one wait. Every descriptor the program waits on is a source
+// of this poller, and every blocking wait (for a key, for the receiver's
+// reply, a timed pause, a sleep) goes through it: so whatever the panel
+// waits for, the network clients are served, the timers run, and what the
+// panel drew is on the screen first. It also owns the one monotonic clock.
+//
+// The poller is built first and destroyed last; the terminal, the serial
+// line, the clock and the sockets take it in their constructors.
+//
+// Adding a source: keep the handle Add returns for as long as the descriptor
+// is open (the handle's destructor takes the source out):
+//     source_ = poller.Add(fd, POLLIN, [this](short revents) { ... });
+//     source_.SetEvents(POLLIN | POLLOUT);  // also told when output may go
+//     source_.SetEvents(0);                 // nothing wanted: left out of poll()
+// The handler runs inside whatever wait is under way, with what poll()
+// reported (POLLHUP and POLLERR come whatever was asked). It may wait itself
+// (a network set that talks to the receiver): that inner wait serves every
+// source but the one whose handler runs, so no handler is entered twice.
+// A handler that throws ends the wait it runs in with its exception, so only
+// a source whose owner is the one waiting may throw.
+//
+// Adding a timer: the handler runs inside a wait every `period_ms`, the first
+// time one period after AddTimer; no wait sleeps past a timer that is due:
+//     timer_ = poller.AddTimer(1000, [this] { ReopenIfBack(); });
+//
+// The before-sleep hook (the console's paint) runs before every poll() that
+// may block.
 #include <poll.h>
 
-#include <vector>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 
 namespace korvanta {
 
-class SharedWait {
+class Poller {
  public:
-  virtual ~SharedWait() = default;
-  // Appends the descriptors to watch, with their events.
-  virtual void AddTo(std::vector<pollfd>& fds) = 0;
-  // Serves what poll() reported for the entries from `first` on (those that
-  // AddTo appended, in the same order).
-  virtual void Serve(const std::vector<pollfd>& fds, std::size_t first) = 0;
+  using Handler = std::function<void(short revents)>;
+
+  // A source's place in the poller, for as long as the handle lives.
+  class Source {
+   public:
+    Source() = default;
+    ~Source() { Reset(); }
+    Source(Source&& other) noexcept;
+    Source& operator=(Source&& other) noexcept;
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
+
+    // The events asked for (POLLIN, POLLOUT); 0 leaves the descriptor out.
+    void SetEvents(short events);
+    short events() const;
+    // Takes the source out; nothing for an empty handle.
+    void Reset();
+    explicit operator bool() const { return poller_ != nullptr; }
+
+   private:
+    friend class Poller;
+    Source(Poller* poller, int id) : poller_(poller), id_(id) {}
+    Poller* poller_ = nullptr;
+    int id_ = 0;
+  };
+
+  // A timer's place, for as long as the handle lives.
+  class Timer {
+   public:
+    Timer() = default;
+    ~Timer() { Reset(); }
+    Timer(Timer&& other) noexcept;
+    Timer& operator=(Timer&& other) noexcept;
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+
+    void Reset();
+    explicit operator bool() const { return poller_ != nullptr; }
+
+   private:
+    friend class Poller;
+    Timer(Poller* poller, int id) : poller_(poller), id_(id) {}
+    Poller* poller_ = nullptr;
+    int id_ = 0;
+  };
+
+  Poller() = default;
+  Poller(const Poller&) = delete;
+  Poller& operator=(const Poller&) = delete;
+
+  // Milliseconds of the monotonic clock.
+  std::int64_t NowMs() const;
+
+  [[nodiscard]] Source Add(int fd, short events, Handler on_ready);
+  [[nodiscard]] Timer AddTimer(std::int64_t period_ms, std::function<void()> on_due);
+  // Runs before every poll() that may block; empty for none.
+  void SetBeforeSleep(std::function<void()> hook) { before_sleep_ = std::move(hook); }
+
+  // One poll() of at most `timeout_ms` (negative: no limit; 0: only a look,
+  // without the hook), then the handlers of the sources it found ready and
+  // of the timers due. False when poll() failed (errno tells why); a signal
+  // that cuts it short is a wake, not a failure.
+  bool WaitOnce(std::int64_t timeout_ms);
+  // WaitOnce after WaitOnce until `done()` holds or `timeout_ms` has passed
+  // (negative: no limit); returns done(). A failed poll() throws
+  // std::system_error.
+  bool WaitUntil(const std::function<bool()>& done, std::int64_t timeout_ms);
+
+ private:
+  struct Entry {
+    int fd;
+    short events;
+    std::shared_ptr<Handler> handler;  // shared: a handler may remove its own source
+    bool running = false;              // its handler runs now: left out of inner waits
+  };
+  struct TimerEntry {
+    std::int64_t period_ms;
+    std::int64_t due_ms;
+    std::shared_ptr<std::function<void()>> handler;
+    bool running = false;
+  };
+  void RunDueTimers();
+
+  std::map<int, Entry> sources_;
+  std::map<int, TimerEntry> timers_;
+  int next_id_ = 1;
+  std::function<void()> before_sleep_;
+  bool in_before_sleep_ = false;
 };
 
-// poll() on `fds` (the caller's own first) and the shared wait's, serving
-// the shared ones when they are ready. Returns poll()'s result for the
-// caller's own descriptors only: 0 when none of them is ready.
-int PollWithShared(std::vector<pollfd>& fds, int timeout_ms, SharedWait* shared);
+// Adds `events` to a source's interest for as long as it lives (the length
+// of one wait of the source's owner), whatever way the wait ends.
+class PollInterest {
+ public:
+  PollInterest(Poller::Source& source, short events) : source_(source), events_(events) {
+    source_.SetEvents(static_cast<short>(source_.events() | events_));
+  }
+  ~PollInterest() { source_.SetEvents(static_cast<short>(source_.events() & ~events_)); }
+  PollInterest(const PollInterest&) = delete;
+  PollInterest& operator=(const PollInterest&) = delete;
+
+ private:
+  Poller::Source& source_;
+  short events_;
+};
 
 }  // namespace korvanta
