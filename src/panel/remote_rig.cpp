@@ -1,10 +1,14 @@
 #include "panel/remote_rig.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 #include <cstdlib>
 
 #include "base/run_time_error.h"
 #include "link/commands.h"
+#include "link/signal_poll.h"
 #include "net/hamlib_errors.h"
 #include "panel/adjustments.h"
 #include "panel/command_loop.h"
@@ -19,23 +23,70 @@ constexpr double kHzPerMhz = 1e6;
 constexpr double kLoudest = 63.0;    // the panel's volume scale, soft to loud
 constexpr float kHighestBfo = 2000.0f;
 
-char ModeKey(net::Mode mode) {
-  switch (mode) {
-    case net::Mode::kAm: return 'A';
-    case net::Mode::kUsb: return 'U';
-    case net::Mode::kLsb: return 'L';
-    case net::Mode::kCw: return 'C';
+// The port's modes and AGC speeds and the panel's table rows, both ways.
+struct ModeLink {
+  net::Mode mode;
+  std::string_view name;
+};
+constexpr std::array<ModeLink, 4> kModeLinks{{
+    {net::Mode::kAm, "AM"},
+    {net::Mode::kUsb, "USB"},
+    {net::Mode::kLsb, "LSB"},
+    {net::Mode::kCw, "CW"},
+}};
+
+struct AgcLink {
+  net::Agc agc;
+  std::string_view name;
+};
+constexpr std::array<AgcLink, 3> kAgcLinks{{
+    {net::Agc::kSlow, "SLOW"},
+    {net::Agc::kMedium, "MEDIUM"},
+    {net::Agc::kFast, "FAST"},
+}};
+
+// A set-up's mode as the port names it; a mode name that is none of the
+// four (a record never filled) reads as AM.
+net::Mode PortMode(const ReceiverSettings& settings) {
+  for (const ModeLink& link : kModeLinks) {
+    if (link.name == settings.mode_name) return link.mode;
   }
-  return 'A';
+  return net::Mode::kAm;
 }
 
-char AgcKey(net::Agc agc) {
-  switch (agc) {
-    case net::Agc::kSlow: return 'S';
-    case net::Agc::kMedium: return 'M';
-    case net::Agc::kFast: return 'F';
+const ModeRow* PanelMode(net::Mode mode) {
+  for (const ModeLink& link : kModeLinks) {
+    if (link.mode == mode) return FindMode(link.name);
   }
-  return 'M';
+  return nullptr;
+}
+
+const AgcRow* PanelAgc(net::Agc agc) {
+  for (const AgcLink& link : kAgcLinks) {
+    if (link.agc != agc) continue;
+    for (const AgcRow& row : kAgcTable) {
+      if (row.name == link.name) return &row;
+    }
+  }
+  return nullptr;
+}
+
+int PassbandOf(const ReceiverSettings& settings) {
+  return static_cast<int>(std::lround(FilterBandwidth(settings.filter)));
+}
+
+std::int64_t FrequencyHzOf(const ReceiverSettings& settings) {
+  return std::llround(static_cast<double>(settings.frequency) * kHzPerMhz);
+}
+
+net::ReceiverFacts FactsFromTables() {
+  net::ReceiverFacts facts;
+  for (const float width : kFilterTable) facts.filter_widths_hz.push_back(static_cast<int>(width));
+  for (const auto& [step, next] : kStepCycle) {
+    facts.tuning_steps_hz.push_back(static_cast<int>(std::lround(static_cast<double>(step) * kHzPerMhz)));
+  }
+  std::sort(facts.tuning_steps_hz.begin(), facts.tuning_steps_hz.end());
+  return facts;
 }
 
 // The filter whose width is nearest the passband; the first of two as near.
@@ -52,6 +103,8 @@ float NearestFilter(int passband_hz) {
 
 }  // namespace
 
+RemoteRig::RemoteRig(Program& program) : program_(program), facts_(FactsFromTables()) {}
+
 template <typename Change>
 int RemoteRig::Apply(Change change) {
   try {
@@ -61,10 +114,6 @@ int RemoteRig::Apply(Change change) {
   } catch (const RunTimeError&) {
     return net::kRejected;
   }
-}
-
-std::int64_t RemoteRig::FrequencyHz() const {
-  return std::llround(static_cast<double>(program_.live.frequency) * kHzPerMhz);
 }
 
 int RemoteRig::SetFrequencyHz(std::int64_t hz) {
@@ -77,20 +126,8 @@ int RemoteRig::SetFrequencyHz(std::int64_t hz) {
   });
 }
 
-net::Mode RemoteRig::CurrentMode() const {
-  const std::string& name = program_.live.mode_name;
-  if (name == "USB") return net::Mode::kUsb;
-  if (name == "LSB") return net::Mode::kLsb;
-  if (name == "CW") return net::Mode::kCw;
-  return net::Mode::kAm;
-}
-
-int RemoteRig::PassbandHz() const {
-  return static_cast<int>(std::lround(FilterBandwidth(program_.live.filter)));
-}
-
 int RemoteRig::SetMode(net::Mode mode, int passband_hz) {
-  const ModeRow* row = FindModeByKey(ModeKey(mode));
+  const ModeRow* row = PanelMode(mode);
   if (row == nullptr) return net::kInvalidParameter;
   return Apply([&] {
     // As the mode choice (its BFO offset comes with it), and the filter as
@@ -107,6 +144,19 @@ int RemoteRig::SetMode(net::Mode mode, int passband_hz) {
 
 net::Vfo RemoteRig::ActiveVfo() const {
   return program_.vfos.active == 'B' ? net::Vfo::kB : net::Vfo::kA;
+}
+
+net::VfoReading RemoteRig::ReadVfo(net::Vfo vfo) const {
+  const ReceiverSettings& settings = vfo == ActiveVfo()  ? program_.live
+                                     : vfo == net::Vfo::kA ? program_.vfos.a
+                                                           : program_.vfos.b;
+  // A record never filled holds no filter number worth reading.
+  int passband = 0;
+  try {
+    passband = PassbandOf(settings);
+  } catch (const RunTimeError&) {
+  }
+  return net::VfoReading{FrequencyHzOf(settings), PortMode(settings), passband};
 }
 
 int RemoteRig::SetVfo(net::Vfo vfo) {
@@ -138,14 +188,14 @@ int RemoteRig::SetAfLevel(double level) {
 }
 
 net::Agc RemoteRig::AgcSpeed() const {
-  const std::string& name = program_.live.agc_name;
-  if (name == "SLOW") return net::Agc::kSlow;
-  if (name == "FAST") return net::Agc::kFast;
+  for (const AgcLink& link : kAgcLinks) {
+    if (link.name == program_.live.agc_name) return link.agc;
+  }
   return net::Agc::kMedium;
 }
 
 int RemoteRig::SetAgcSpeed(net::Agc agc) {
-  const AgcRow* row = FindAgcByKey(AgcKey(agc));
+  const AgcRow* row = PanelAgc(agc);
   if (row == nullptr) return net::kInvalidParameter;
   // As the AGC choice; the status line shows it at the next poll.
   return Apply([&] {
@@ -170,6 +220,11 @@ int RemoteRig::SetCwPitchHz(int hz) {
 std::optional<int> RemoteRig::RawStrength() const {
   if (!program_.link.ReceiverKnown() || !program_.last_strength) return std::nullopt;
   return static_cast<int>(*program_.last_strength);
+}
+
+std::optional<double> RemoteRig::StrengthDb() const {
+  if (!program_.link.ReceiverKnown() || !program_.last_strength) return std::nullopt;
+  return static_cast<double>(korvanta::StrengthDb(*program_.last_strength));
 }
 
 std::string RemoteRig::InfoText() const {

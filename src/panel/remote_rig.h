@@ -11,14 +11,12 @@ struct Program;
 
 class RemoteRig : public net::RigControl {
  public:
-  explicit RemoteRig(Program& program) : program_(program) {}
+  explicit RemoteRig(Program& program);
 
-  std::int64_t FrequencyHz() const override;
   int SetFrequencyHz(std::int64_t hz) override;
-  net::Mode CurrentMode() const override;
-  int PassbandHz() const override;
   int SetMode(net::Mode mode, int passband_hz) override;
   net::Vfo ActiveVfo() const override;
+  net::VfoReading ReadVfo(net::Vfo vfo) const override;
   int SetVfo(net::Vfo vfo) override;
   double AfLevel() const override;
   int SetAfLevel(double level) override;
@@ -27,6 +25,8 @@ class RemoteRig : public net::RigControl {
   int CwPitchHz() const override;
   int SetCwPitchHz(int hz) override;
   std::optional<int> RawStrength() const override;
+  std::optional<double> StrengthDb() const override;
+  const net::ReceiverFacts& Facts() const override { return facts_; }
   std::string InfoText() const override;
   bool SetsAllowed() const override;
 
@@ -37,6 +37,7 @@ class RemoteRig : public net::RigControl {
   int Apply(Change change);
 
   Program& program_;
+  net::ReceiverFacts facts_;  // from the panel's filter table and step cycle
 };
 
 }  // namespace korvanta
