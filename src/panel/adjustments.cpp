@@ -3,10 +3,10 @@
 #include <array>
 #include <utility>
 
-#include "panel/panel.h"
+#include "panel/main_screen.h"
 #include "panel/program.h"
 #include "link/commands.h"
-#include "link/tuning.h"
+#include "link/command_bytes.h"
 
 namespace korvanta {
 namespace {
