@@ -9,7 +9,7 @@
 #include "link/commands.h"
 #include "panel/command_loop.h"
 #include "panel/held_sets.h"
-#include "panel/panel.h"
+#include "panel/main_screen.h"
 #include "panel/program.h"
 #include "state/tables.h"
 

@@ -11,7 +11,7 @@
 #include "state/tables.h"
 #include "test_rig.h"
 #include "panel/auto_tune.h"
-#include "panel/remote_rig.h"
+#include "panel/panel_as_rig.h"
 #include "net/client_session.h"
 
 namespace korvanta::testing {
@@ -246,7 +246,7 @@ TEST_F(AutoTuneTest, MemoryChoiceTunesToTheChosenMemory) {
 // Another program's set ends the sweep as a key does, at the end of the
 // pause it came in, and waits for the command wait to be carried out.
 TEST_F(AutoTuneTest, AProgramsSetEndsTheSweepAndIsHeld) {
-  RemoteRig remote(rig.program);
+  PanelAsRig remote(rig.program);
   net::ClientSession session(remote);
   rig.terminal.Key("U");
   rig.terminal.Do([&] { session.Receive("F 14070000\n"); }, 2500);
