@@ -1,19 +1,16 @@
 #include "panel/panel_as_rig.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <string_view>
-#include <cstdlib>
 
 #include "base/run_time_error.h"
-#include "link/commands.h"
 #include "link/strength_poll.h"
 #include "net/hamlib_errors.h"
 #include "panel/adjustments.h"
-#include "panel/command_loop.h"
-#include "panel/main_screen.h"
+#include "panel/held_sets.h"
 #include "panel/program.h"
+#include "panel/port_names.h"
+#include "panel/remote_sets.h"
 #include "state/tables.h"
 
 namespace korvanta {
@@ -23,198 +20,108 @@ constexpr double kHzPerMhz = 1e6;
 constexpr double kLoudest = 63.0;    // the panel's volume scale, soft to loud
 constexpr float kHighestBfo = 2000.0f;
 
-// The port's modes and AGC speeds and the panel's table rows, both ways.
-struct ModeLink {
-  net::Mode mode;
-  std::string_view name;
-};
-constexpr std::array<ModeLink, 4> kModeLinks{{
-    {net::Mode::kAm, "AM"},
-    {net::Mode::kUsb, "USB"},
-    {net::Mode::kLsb, "LSB"},
-    {net::Mode::kCw, "CW"},
-}};
-
-struct AgcLink {
-  net::Agc agc;
-  std::string_view name;
-};
-constexpr std::array<AgcLink, 3> kAgcLinks{{
-    {net::Agc::kSlow, "SLOW"},
-    {net::Agc::kMedium, "MEDIUM"},
-    {net::Agc::kFast, "FAST"},
-}};
-
-// A set-up's mode as the port names it; a mode name that is none of the
-// four (a record never filled) reads as AM.
-net::Mode PortMode(const ReceiverSettings& settings) {
-  for (const ModeLink& link : kModeLinks) {
-    if (link.name == settings.mode_name) return link.mode;
-  }
-  return net::Mode::kAm;
-}
-
-const ModeRow* PanelMode(net::Mode mode) {
-  for (const ModeLink& link : kModeLinks) {
-    if (link.mode == mode) return FindMode(link.name);
-  }
-  return nullptr;
-}
-
-const AgcRow* PanelAgc(net::Agc agc) {
-  for (const AgcLink& link : kAgcLinks) {
-    if (link.agc != agc) continue;
-    for (const AgcRow& row : kAgcTable) {
-      if (row.name == link.name) return &row;
-    }
-  }
-  return nullptr;
-}
-
-int PassbandOf(const ReceiverSettings& settings) {
-  return static_cast<int>(std::lround(FilterBandwidth(settings.filter)));
-}
-
-std::int64_t FrequencyHzOf(const ReceiverSettings& settings) {
-  return std::llround(static_cast<double>(settings.frequency) * kHzPerMhz);
-}
-
 net::ReceiverFacts FactsFromTables() {
   net::ReceiverFacts facts;
   for (const float width : kFilterTable) facts.filter_widths_hz.push_back(static_cast<int>(width));
   for (const auto& [step, next] : kStepCycle) {
-    facts.tuning_steps_hz.push_back(static_cast<int>(std::lround(static_cast<double>(step) * kHzPerMhz)));
+    facts.tuning_steps_hz.push_back(
+        static_cast<int>(std::lround(static_cast<double>(step) * kHzPerMhz)));
   }
   std::sort(facts.tuning_steps_hz.begin(), facts.tuning_steps_hz.end());
   return facts;
 }
 
-// The filter whose width is nearest the passband; the first of two as near.
-float NearestFilter(int passband_hz) {
-  std::size_t best = 0;
-  for (std::size_t n = 1; n < kFilterTable.size(); ++n) {
-    if (std::abs(kFilterTable[n] - static_cast<float>(passband_hz)) <
-        std::abs(kFilterTable[best] - static_cast<float>(passband_hz))) {
-      best = n;
-    }
+// The bandwidth of a set-up's filter; a record never filled, or one whose
+// filter number is out of the table, reads 0.
+int PassbandOf(float filter) {
+  try {
+    return static_cast<int>(std::lround(FilterBandwidth(filter)));
+  } catch (const RunTimeError&) {
+    return 0;
   }
-  return static_cast<float>(best);
 }
 
 }  // namespace
 
 PanelAsRig::PanelAsRig(Program& program) : program_(program), facts_(FactsFromTables()) {}
 
-template <typename Change>
-int PanelAsRig::Apply(Change change) {
-  try {
-    change();
-    program_.console.Show();
-    return net::kOk;
-  } catch (const RunTimeError&) {
-    return net::kRejected;
-  }
+SettingsMark PanelAsRig::Mark() const { return MarkOf(program_.live, program_.vfos); }
+
+int PanelAsRig::Taken() {
+  CarryOutHeldSets(program_);
+  return net::kOk;
 }
 
 int PanelAsRig::SetFrequencyHz(std::int64_t hz) {
-  // As the frequency entry, then as an arrow key: the step grid snaps it, the
-  // tuning command goes out and the frequency line is rewritten.
-  return Apply([&] {
-    program_.live.frequency = static_cast<float>(static_cast<double>(hz) / kHzPerMhz);
-    SendTuning(program_.link, ComputeTuningWords(program_.live, program_.vfos));
-    ShowFrequencyLine(program_);
-  });
+  program_.held_sets.HoldFrequency(hz, Mark());
+  return Taken();
 }
 
 int PanelAsRig::SetMode(net::Mode mode, int passband_hz) {
-  const ModeRow* row = PanelMode(mode);
-  if (row == nullptr) return net::kInvalidParameter;
-  return Apply([&] {
-    // As the mode choice (its BFO offset comes with it), and the filter as
-    // the bandwidth choice when a passband is asked for.
-    LiveSettings& live = program_.live;
-    ApplyMode(live, *row);
-    if (passband_hz > 0) live.filter = NearestFilter(passband_hz);
-    SendFilter(program_.link, live);
-    SendMode(program_.link, live);
-    SendTuning(program_.link, ComputeTuningWords(live, program_.vfos));
-    ShowBandwidthLine(program_);
-  });
+  program_.held_sets.HoldMode(HeldMode{mode, passband_hz}, Mark());
+  return Taken();
 }
 
 net::Vfo PanelAsRig::ActiveVfo() const {
+  if (program_.held_sets.vfo) return program_.held_sets.vfo->value;
   return program_.vfos.active == 'B' ? net::Vfo::kB : net::Vfo::kA;
 }
 
 net::VfoReading PanelAsRig::ReadVfo(net::Vfo vfo) const {
-  const ReceiverSettings& settings = vfo == ActiveVfo()  ? program_.live
-                                     : vfo == net::Vfo::kA ? program_.vfos.a
-                                                           : program_.vfos.b;
-  // A record never filled holds no filter number worth reading.
-  int passband = 0;
-  try {
-    passband = PassbandOf(settings);
-  } catch (const RunTimeError&) {
+  const char letter = vfo == net::Vfo::kB ? 'B' : 'A';
+  const ReceiverSettings& settings = letter == program_.vfos.active ? program_.live
+                                     : letter == 'A'                ? program_.vfos.a
+                                                                    : program_.vfos.b;
+  net::VfoReading reading{std::llround(static_cast<double>(settings.frequency) * kHzPerMhz),
+                          PortMode(settings), PassbandOf(settings.filter)};
+  if (vfo != ActiveVfo()) return reading;
+  // The VFO in use as the program sees it: what it set counts as done.
+  const HeldSets& held = program_.held_sets;
+  if (held.frequency_hz) reading.frequency_hz = held.frequency_hz->value;
+  if (held.mode) {
+    reading.mode = held.mode->value.mode;
+    if (held.mode->value.passband_hz > 0) {
+      reading.passband_hz = PassbandOf(NearestFilter(held.mode->value.passband_hz));
+    }
   }
-  return net::VfoReading{FrequencyHzOf(settings), PortMode(settings), passband};
+  return reading;
 }
 
 int PanelAsRig::SetVfo(net::Vfo vfo) {
-  const char wanted = vfo == net::Vfo::kB ? 'B' : 'A';
-  if (program_.vfos.active == wanted) return net::kOk;
-  // As Tab: the other VFO's set-up, every setting sent, the panel redrawn.
-  return Apply([&] {
-    if (wanted == 'B') {
-      SwitchToVfoB(program_.live, program_.vfos);
-    } else {
-      SwitchToVfoA(program_.live, program_.vfos);
-    }
-    RedrawAndResend(program_);
-  });
+  program_.held_sets.HoldVfo(vfo, Mark());
+  return Taken();
 }
 
-double PanelAsRig::AfLevel() const { return static_cast<double>(program_.live.volume) / kLoudest; }
+double PanelAsRig::AfLevel() const {
+  if (program_.held_sets.af) return std::round(program_.held_sets.af->value * kLoudest) / kLoudest;
+  return static_cast<double>(program_.live.volume) / kLoudest;
+}
 
 int PanelAsRig::SetAfLevel(double level) {
-  // As Home and End: the speaker and the line level move together.
-  return Apply([&] {
-    LiveSettings& live = program_.live;
-    live.volume = static_cast<float>(std::round(level * kLoudest));
-    SendVolume(program_.link, live);
-    live.line_level = live.volume;
-    SendLineLevel(program_.link, live);
-    ShowVolumeLine(program_);
-  });
+  program_.held_sets.HoldAf(level, Mark());
+  return Taken();
 }
 
 net::Agc PanelAsRig::AgcSpeed() const {
-  for (const AgcLink& link : kAgcLinks) {
-    if (link.name == program_.live.agc_name) return link.agc;
-  }
-  return net::Agc::kMedium;
+  if (program_.held_sets.agc) return program_.held_sets.agc->value;
+  return PortAgc(program_.live);
 }
 
 int PanelAsRig::SetAgcSpeed(net::Agc agc) {
-  const AgcRow* row = PanelAgc(agc);
-  if (row == nullptr) return net::kInvalidParameter;
-  // As the AGC choice; the status line shows it at the next poll.
-  return Apply([&] {
-    ApplyAgc(program_.live, *row);
-    SendAgc(program_.link, program_.live);
-  });
+  program_.held_sets.HoldAgc(agc, Mark());
+  return Taken();
 }
 
 int PanelAsRig::CwPitchHz() const {
+  if (program_.held_sets.cw_pitch) return program_.held_sets.cw_pitch->value;
   return static_cast<int>(std::lround(program_.live.bfo_offset));
 }
 
 int PanelAsRig::SetCwPitchHz(int hz) {
-  // The BFO entry's range; the offset moves the BFO word.
+  // The BFO entry's range.
   if (hz < 0 || static_cast<float>(hz) > kHighestBfo) return net::kInvalidParameter;
-  return Apply([&] {
-    program_.live.bfo_offset = static_cast<float>(hz);
-    SendTuning(program_.link, ComputeTuningWords(program_.live, program_.vfos));
-  });
+  program_.held_sets.HoldCwPitch(hz, Mark());
+  return Taken();
 }
 
 std::optional<int> PanelAsRig::RawStrength() const {
@@ -233,6 +140,8 @@ std::string PanelAsRig::InfoText() const {
   return id;
 }
 
-bool PanelAsRig::SetsAllowed() const { return program_.remote_sets_allowed; }
+// Every set is taken: one that comes while the operator is busy waits for
+// the command wait instead of being refused.
+bool PanelAsRig::SetsAllowed() const { return true; }
 
 }  // namespace korvanta
