@@ -23,9 +23,10 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"link", {"base", "seams", "state", "link"}},
     {"input", {"base", "input"}},
     {"net", {"base", "net"}},
-    {"panel", {"base", "seams", "screen", "state", "link", "input", "net", "panel"}},
+    {"desk", {"base", "input", "desk"}},
+    {"panel", {"base", "seams", "screen", "state", "link", "input", "net", "desk", "panel"}},
     {"platform",
-     {"base", "seams", "screen", "state", "link", "input", "net", "panel", "platform"}},
+     {"base", "seams", "screen", "state", "link", "input", "net", "desk", "panel", "platform"}},
     {"sim", {"base", "seams", "sim"}},
 };
 
