@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "platform/posix_file_errors.h"
-#include "platform/posix_file_system.h"
+#include "platform/files/posix_file_errors.h"
+#include "platform/files/posix_file_system.h"
 #include "temp_dir.h"
 
 namespace korvanta {
