@@ -35,6 +35,7 @@ struct Program {
   char redraw_flag = 'N';               // 'N': full redraw next pass
   std::array<float, 2> muted_volume{};  // per VFO, index 0 for A
   std::string settings_dir;             // where the settings file lives
+  bool make_settings_dir = false;       // the user's data directory: the first save makes it
   bool settings_file_found = false;     // the last read found one (a save clears it)
   bool backup_made = false;             // a save got this run's backup in place
   // Other programs may change the receiver only while the panel waits for a
