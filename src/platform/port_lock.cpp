@@ -7,14 +7,24 @@
 #include <cstring>
 
 #include "base/run_time_error.h"
+#include "platform/port_signal_release.h"
 #include "platform/serial_errors.h"
 #include "platform/serial_line_setup.h"
 
 namespace korvanta {
 
+// A lock naming this process is a leftover unless one of its own ports
+// holds it now.
+PortLock::PortLock(std::string lock_directory)
+    : file_(std::move(lock_directory), [](const std::string& path) { return LockFileHeldHere(path); }) {}
+
 void PortLock::TakeName(const std::string& path) {
-  const pid_t holder = file_.Take(path);
-  if (holder > 0) throw RunTimeError(ErrorNumber::kDeviceUnavailable, InUseText(path, holder));
+  const LockRefusal refusal = file_.Take(path);
+  if (refusal.holder > 0) throw RunTimeError(ErrorNumber::kDeviceUnavailable, InUseText(path, refusal.holder));
+  if (!refusal.not_a_lock.empty()) {
+    throw RunTimeError(ErrorNumber::kDeviceUnavailable,
+                       refusal.not_a_lock + ", not a lock file: remove it to use " + path);
+  }
 }
 
 void PortLock::TakeDescriptor(int fd, const std::string& path) {
