@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "seams/clock.h"
-#include "seams/serial_port.h"
+#include "seams/serial_line.h"
 
 namespace korvanta {
 
@@ -21,7 +21,7 @@ struct LinkTimings {
 
 class RadioLink {
  public:
-  RadioLink(SerialPort& port, Clock& clock, std::string path, LinkTimings timings = {})
+  RadioLink(SerialLine& port, Clock& clock, std::string path, LinkTimings timings = {})
       : port_(port), clock_(clock), path_(std::move(path)), timings_(timings) {}
 
   // OpenRadioLink: closes the channel if open, opens it again. Sends nothing.
@@ -68,7 +68,7 @@ class RadioLink {
   void set_delay_count(int count) { delay_count_ = count; }
 
   const LinkTimings& timings() const { return timings_; }
-  SerialPort& port() { return port_; }
+  SerialLine& port() { return port_; }
   Clock& clock() { return clock_; }
 
  private:
@@ -77,7 +77,7 @@ class RadioLink {
   template <typename F>
   auto Guarded(F&& f) -> decltype(f());
 
-  SerialPort& port_;
+  SerialLine& port_;
   Clock& clock_;
   std::string path_;
   LinkTimings timings_;
