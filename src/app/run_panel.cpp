@@ -8,6 +8,7 @@
 #include "panel/command_loop.h"
 #include "panel/panel_as_rig.h"
 #include "panel/program.h"
+#include "panel/remote_sets.h"
 #include "platform/clock/system_clock.h"
 #include "platform/files/posix_file_system.h"
 #include "platform/serial/line_signal_release.h"
@@ -57,13 +58,22 @@ int RunPanelOnTerminal(const PanelOptions& options) {
   // receiver's replies and timed pauses all serve the network port.
   PanelAsRig remote(program);
   std::unique_ptr<NetworkListener> network;
-  if (listener) network = std::make_unique<NetworkListener>(poller, *listener, remote);
+  Poller::Timer held_sets;
+  if (listener) {
+    network = std::make_unique<NetworkListener>(poller, *listener, remote);
+    // Sets held for a busy line go out when it has drained, from any wait.
+    held_sets = poller.AddWork({[&program] { return MsUntilHeldSetsDue(program); },
+                                [&program] { CarryOutHeldSets(program); },
+                                [&program] { return HeldSetEndsSweep(program); }});
+  }
   const ProgramEnd end = RunProgram(program);
   terminal.Close();
   // What the panel last wrote before it ended stays readable on the normal
   // screen ("*Break*"), and an error's line goes to standard error.
   if (!end.screen_line.empty()) std::printf("%s\n", end.screen_line.c_str());
   if (!end.error_line.empty()) std::fprintf(stderr, "%s\n", end.error_line.c_str());
+  // Told once the terminal is the operator's again.
+  for (const std::string& notice : device.lock_notices()) std::fprintf(stderr, "korvanta: %s\n", notice.c_str());
   return end.status;
 }
 

@@ -8,6 +8,7 @@
 #include "panel/key_table.h"
 #include "panel/main_screen.h"
 #include "panel/program.h"
+#include "panel/remote_sets.h"
 #include "panel/settings_file_commands.h"
 #include "panel/strength_lines.h"
 #include "state/receiver_settings.h"
@@ -87,6 +88,8 @@ std::string WaitForCommandKey(Program& p) {
   // every wait after that paints first by itself.
   c.Show();
   for (;;) {
+    // What other programs set while the operator was busy goes out first.
+    CarryOutHeldSets(p);
     PollSignalStrength(p);
     std::string key = c.ReadKeyNow();
     if (!key.empty()) return key;

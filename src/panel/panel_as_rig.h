@@ -1,24 +1,23 @@
 #pragma once
 // The receiver as other programs on the network control port see it: reads
-// come from the panel's state, sets act as the key or prompt that does the
-// same (the same rules, the same commands on the wire, the changed line
-// rewritten and painted at once).
+// come from the panel's state, with a set that still waits counted as done;
+// every set is taken at once and held until the panel can carry it out
+// (remote_sets.h), the last of each setting winning.
 #include "net/rig_control.h"
 
 namespace korvanta {
 
 struct Program;
+struct SettingsMark;
 
 class PanelAsRig : public net::RigControl {
  public:
-  explicit PanelAsRig(Program& program) : program_(program) {}
+  explicit PanelAsRig(Program& program);
 
-  std::int64_t FrequencyHz() const override;
   int SetFrequencyHz(std::int64_t hz) override;
-  net::Mode CurrentMode() const override;
-  int PassbandHz() const override;
   int SetMode(net::Mode mode, int passband_hz) override;
   net::Vfo ActiveVfo() const override;
+  net::VfoReading ReadVfo(net::Vfo vfo) const override;
   int SetVfo(net::Vfo vfo) override;
   double AfLevel() const override;
   int SetAfLevel(double level) override;
@@ -27,16 +26,19 @@ class PanelAsRig : public net::RigControl {
   int CwPitchHz() const override;
   int SetCwPitchHz(int hz) override;
   std::optional<int> RawStrength() const override;
+  std::optional<double> StrengthDb() const override;
+  const net::ReceiverFacts& Facts() const override { return facts_; }
   std::string InfoText() const override;
   bool SetsAllowed() const override;
 
  private:
-  // Runs a set's change; a run-time failure on the way answers "rejected"
-  // (the receiver itself is dealt with by the panel's next poll).
-  template <typename Change>
-  int Apply(Change change);
+  // How the panel stands now, for the set being taken.
+  SettingsMark Mark() const;
+  // Holds are carried out at once when the panel and the line are free.
+  int Taken();
 
   Program& program_;
+  net::ReceiverFacts facts_;  // from the panel's filter table and step cycle
 };
 
 }  // namespace korvanta

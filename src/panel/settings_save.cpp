@@ -51,6 +51,7 @@ void PrepareBackup(Program& p, const std::string& current, const std::string& te
 void WriteSettingsFiles(Program& p, const std::string& text) {
   FileSystem& files = p.files;
   const std::string current = InDir(p, kSettingsFileName);
+  if (p.make_settings_dir) files.MakeDirectories(p.settings_dir);
   RemoveTemporaries(p);
   files.CreateDurably(InDir(p, kNewFileName), text);
   try {

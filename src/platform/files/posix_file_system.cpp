@@ -104,6 +104,25 @@ void PosixFileSystem::SyncDirectory(const std::string& dir) {
   }
 }
 
+void PosixFileSystem::MakeDirectories(const std::string& path) {
+  // Folder by folder from the top; mkdir never follows a link at its name.
+  for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    const std::string folder = path.substr(0, end);
+    const bool last = end == std::string::npos || end + 1 == path.size();
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+      FailFile(errno, "cannot make directory", folder);
+    }
+    if (last) break;
+  }
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) FailFile(errno, "cannot make directory", path);
+  if (S_ISLNK(status.st_mode)) {
+    throw FileError(ErrorNumber::kPathFileAccessError, path + " is a link, not a directory",
+                    "directory is a link");
+  }
+  if (!S_ISDIR(status.st_mode)) FailFile(ENOTDIR, "cannot make directory", path);
+}
+
 void PosixFileSystem::Remove(const std::string& path) {
   // unlink, not remove: a directory standing in the way is not ours to
   // delete, and a link goes without its target.

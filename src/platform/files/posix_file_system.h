@@ -15,6 +15,7 @@ class PosixFileSystem : public FileSystem {
   bool HardLink(const std::string& from, const std::string& to) override;
   void Rename(const std::string& from, const std::string& to) override;
   void SyncDirectory(const std::string& dir) override;
+  void MakeDirectories(const std::string& path) override;
   void Remove(const std::string& path) override;
 };
 

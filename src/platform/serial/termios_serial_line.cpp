@@ -30,7 +30,7 @@ void TermiosSerialLine::Open(const std::string& path) {
   output_stuck_ = false;
   counts_ = LineCounts{};
   counters_supported_ = ReadLineCounts(line_.fd, counts_);
-  signal_slot_ = RecordHeldLine(line_.fd, line_.saved, lock_.lock_file().c_str());
+  signal_slot_ = RecordHeldLine(line_.fd, line_.saved, lock_.lock_files());
   // Once told, the line's own wait takes the bytes in: a wait nested in it (a
   // network set that sleeps) must not be woken by them again and again.
   source_ = poller_.Add(line_.fd, 0, [this](short) {
@@ -126,6 +126,13 @@ void TermiosSerialLine::Write(std::string_view bytes) {
     if (ready < 0) Fail(ErrorNumber::kDeviceIoError, path_ + ": " + std::strerror(errno));
     if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) Disconnected();
   }
+}
+
+std::size_t TermiosSerialLine::OutputQueued() {
+  if (line_.fd < 0) return 0;
+  int queued = 0;
+  if (::ioctl(line_.fd, TIOCOUTQ, &queued) != 0 || queued < 0) return 0;
+  return static_cast<std::size_t>(queued);
 }
 
 bool TermiosSerialLine::WaitForBytes(std::size_t count, std::int64_t timeout_ms) {

@@ -154,6 +154,9 @@ bool NcursesTerminal::WaitUntil(const std::function<bool()>& done, std::int64_t 
       if (left <= 0) return false;
     }
     ReadInput(left);
+    // Work of the poller's may overtake what this wait is for (a held set
+    // ends a sweep's pause).
+    if (poller_.WaitsOvertaken()) return done();
   }
   return true;
 }

@@ -16,8 +16,12 @@ namespace {
 template <typename Map>
 class Running {
  public:
-  Running(Map& map, int id) : map_(map), id_(id) { map_.at(id_).running = true; }
+  Running(Map& map, int id, int& depth) : map_(map), id_(id), depth_(depth) {
+    map_.at(id_).running = true;
+    ++depth_;
+  }
   ~Running() {
+    --depth_;
     const auto it = map_.find(id_);
     if (it != map_.end()) it->second.running = false;
   }
@@ -27,6 +31,7 @@ class Running {
  private:
   Map& map_;
   int id_;
+  int& depth_;
 };
 
 }  // namespace
@@ -86,21 +91,42 @@ Poller::Source Poller::Add(int fd, short events, Handler on_ready) {
 }
 
 Poller::Timer Poller::AddTimer(std::int64_t period_ms, std::function<void()> on_due) {
-  const int id = next_id_++;
   const std::int64_t period = std::max<std::int64_t>(period_ms, 1);
-  timers_.emplace(id, TimerEntry{period, NowMs() + period,
-                                 std::make_shared<std::function<void()>>(std::move(on_due))});
+  const auto due_ms = std::make_shared<std::int64_t>(NowMs() + period);
+  Work work;
+  work.ms_until_due = [this, due_ms] { return std::max<std::int64_t>(*due_ms - NowMs(), 0); };
+  work.run = [this, due_ms, period, on_due = std::move(on_due)] {
+    const std::int64_t now = NowMs();
+    if (now < *due_ms) return;
+    // The next run one period on; a timer that fell behind is not run in a
+    // burst to catch up.
+    *due_ms += period;
+    if (*due_ms <= now) *due_ms = now + period;
+    on_due();
+  };
+  return AddWork(std::move(work));
+}
+
+Poller::Timer Poller::AddWork(Work work) {
+  const int id = next_id_++;
+  timers_.emplace(id, TimerEntry{std::make_shared<Work>(std::move(work))});
   return Timer(this, id);
+}
+
+bool Poller::WaitsOvertaken() const {
+  for (const auto& [id, timer] : timers_) {
+    if (timer.work->ends_waits && timer.work->ends_waits()) return true;
+  }
+  return false;
 }
 
 bool Poller::WaitOnce(std::int64_t timeout_ms) {
   std::int64_t wait = timeout_ms;
-  if (!timers_.empty()) {
-    const std::int64_t now = NowMs();
+  if (handlers_running_ == 0) {
     for (const auto& [id, timer] : timers_) {
-      if (timer.running) continue;
-      const std::int64_t left = std::max<std::int64_t>(timer.due_ms - now, 0);
-      if (wait < 0 || left < wait) wait = left;
+      if (timer.running || !timer.work->ms_until_due) continue;
+      const std::int64_t left = timer.work->ms_until_due();
+      if (left >= 0 && (wait < 0 || left < wait)) wait = left;
     }
   }
   if (wait != 0 && before_sleep_ && !in_before_sleep_) {
@@ -129,31 +155,22 @@ bool Poller::WaitOnce(std::int64_t timeout_ms) {
     const auto it = sources_.find(ids[i]);
     if (it == sources_.end() || it->second.running) continue;  // gone meanwhile
     const std::shared_ptr<Handler> handler = it->second.handler;
-    const Running<std::map<int, Entry>> running(sources_, ids[i]);
+    const Running<std::map<int, Entry>> running(sources_, ids[i], handlers_running_);
     (*handler)(fds[i].revents);
   }
-  RunDueTimers();
+  if (handlers_running_ == 0) RunWork();
   return true;
 }
 
-void Poller::RunDueTimers() {
-  if (timers_.empty()) return;
-  std::vector<int> due;
-  const std::int64_t now = NowMs();
-  for (const auto& [id, timer] : timers_) {
-    if (!timer.running && timer.due_ms <= now) due.push_back(id);
-  }
-  for (const int id : due) {
+void Poller::RunWork() {
+  std::vector<int> ids;
+  for (const auto& [id, timer] : timers_) ids.push_back(id);
+  for (const int id : ids) {
     const auto it = timers_.find(id);
-    if (it == timers_.end()) continue;
-    TimerEntry& timer = it->second;
-    // The next run one period on; a timer that fell behind is not run in a
-    // burst to catch up.
-    timer.due_ms += timer.period_ms;
-    if (timer.due_ms <= now) timer.due_ms = now + timer.period_ms;
-    const std::shared_ptr<std::function<void()>> handler = timer.handler;
-    const Running<std::map<int, TimerEntry>> running(timers_, id);
-    (*handler)();
+    if (it == timers_.end() || it->second.running || !it->second.work->run) continue;
+    const std::shared_ptr<Work> work = it->second.work;
+    const Running<std::map<int, TimerEntry>> running(timers_, id, handlers_running_);
+    work->run();
   }
 }
 

@@ -23,6 +23,9 @@
 // Adding a timer: the handler runs inside a wait every `period_ms`, the first
 // time one period after AddTimer; no wait sleeps past a timer that is due:
 //     timer_ = poller.AddTimer(1000, [this] { ReopenIfBack(); });
+// Work that falls due by its own reckoning (sets held until the serial line
+// has drained) is added the same way with AddWork. Timers and work run only
+// in waits that are not nested in a handler.
 //
 // The before-sleep hook (the console's paint) runs before every poll() that
 // may block.
@@ -92,6 +95,20 @@ class Poller {
 
   [[nodiscard]] Source Add(int fd, short events, Handler on_ready);
   [[nodiscard]] Timer AddTimer(std::int64_t period_ms, std::function<void()> on_due);
+
+  struct Work {
+    // Milliseconds until the work falls due; negative: nothing is due. No
+    // wait sleeps past it.
+    std::function<std::int64_t()> ms_until_due;
+    // Called after every wake of a wait, due or not: it does what is due.
+    std::function<void()> run;
+    // While it holds, what the key waits wait for is overtaken (a held set
+    // ends a sweep's pause): they end early. May be empty.
+    std::function<bool()> ends_waits;
+  };
+  [[nodiscard]] Timer AddWork(Work work);
+  // True while some work says the key waits in progress should end.
+  bool WaitsOvertaken() const;
   // Runs before every poll() that may block; empty for none.
   void SetBeforeSleep(std::function<void()> hook) { before_sleep_ = std::move(hook); }
 
@@ -112,19 +129,19 @@ class Poller {
     std::shared_ptr<Handler> handler;  // shared: a handler may remove its own source
     bool running = false;              // its handler runs now: left out of inner waits
   };
+  // A timer is work whose due time moves on by its period at each run.
   struct TimerEntry {
-    std::int64_t period_ms;
-    std::int64_t due_ms;
-    std::shared_ptr<std::function<void()>> handler;
+    std::shared_ptr<Work> work;  // shared: work may remove itself
     bool running = false;
   };
-  void RunDueTimers();
+  void RunWork();
 
   std::map<int, Entry> sources_;
   std::map<int, TimerEntry> timers_;
   int next_id_ = 1;
   std::function<void()> before_sleep_;
   bool in_before_sleep_ = false;
+  int handlers_running_ = 0;  // waits inside a handler run no timers or work
 };
 
 // Adds `events` to a source's interest for as long as it lives (the length

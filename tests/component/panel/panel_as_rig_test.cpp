@@ -1,12 +1,15 @@
 // The network control port on the running panel: reads from the panel's
-// state with nothing on the line, sets that act as their key or prompt.
+// state with nothing on the line, sets that act as their key or prompt, held
+// while the panel is busy or the line still sends.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "net/client_session.h"
 #include "panel/main_screen.h"
 #include "panel/panel_as_rig.h"
+#include "panel/remote_sets.h"
 #include "program_fixture.h"
 
 namespace korvanta::testing {
@@ -32,6 +35,8 @@ class RemoteRigTest : public ::testing::Test {
     session.Sent(answer.size());
     return answer;
   }
+  // Long enough for anything written so far to have left the line.
+  void LineDrains() { rig.clock.Advance(1000); }
   std::string Shown(int row) const {
     std::string text = rig.terminal.shown().RowText(row);
     while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -64,6 +69,7 @@ TEST_F(RemoteRigTest, FrequencyTunesSnapsAndShowsAtOnce) {
   EXPECT_EQ(Shown(9), " F)requency =  7.10000    Up/Down arrows");
   EXPECT_EQ(Shown(11), kRow11Default);
   // Off the 5 kHz grid: snapped down as the arrow keys would.
+  LineDrains();
   EXPECT_EQ(Ask("F 7102400"), "RPRT 0\n");
   EXPECT_EQ(Ask("f"), "7100000\n");
   EXPECT_EQ(rig.program.vfos.a.frequency, rig.program.live.frequency);
@@ -75,23 +81,134 @@ TEST_F(RemoteRigTest, ModeVfoAndVolumeActAsTheirKeys) {
   EXPECT_EQ(Shown(11), " B)andwidth =  2400       Left arrow");
   EXPECT_EQ(Ask("m"), "USB\n2400\n");
 
+  LineDrains();
   EXPECT_EQ(Ask("L AF 0.5"), "RPRT 0\n");  // 31.5, halves up: 32
   EXPECT_EQ(Hex(rig.port.TakeWritten()), "56 7F 1F 0D 0D 41 7F 1F 0D 0D");
   EXPECT_EQ(Shown(12), " V)olume    =  32         Home/End  Esc to MUTE");
 
+  LineDrains();
   EXPECT_EQ(Ask("V VFOB"), "RPRT 0\n");
   EXPECT_EQ(rig.program.vfos.active, 'B');
   EXPECT_EQ(Shown(17), kRow17B);
   EXPECT_EQ(rig.port.TakeWritten().size(), 31u);  // the full resend, as Tab
 }
 
-TEST_F(RemoteRigTest, SetsAreRefusedOutsideTheCommandWaitAndOutOfRange) {
+// While the line still sends, sets wait: the last of each setting, written
+// once the line has drained, and reads answer what was set.
+TEST_F(RemoteRigTest, SetsWhileTheLineSendsLeaveTheLastOfEach) {
+  EXPECT_EQ(Ask("F 7100000"), "RPRT 0\n");  // 9 bytes: 75 ms of line
+  rig.port.TakeWritten();
+  for (const char* line : {"F 7105000", "L AF 0.2", "F 7110000", "L AF 1", "F 7115000"}) {
+    EXPECT_EQ(Ask(line), "RPRT 0\n") << line;
+  }
+  EXPECT_EQ(Ask("f"), "7115000\n");
+  EXPECT_EQ(Ask("l AF"), "1.000000\n");
+  EXPECT_EQ(Hex(rig.port.TakeWritten()), "");
+  EXPECT_EQ(Shown(9), " F)requency =  7.10000    Up/Down arrows");
+
+  rig.clock.Advance(74);
+  CarryOutHeldSets(rig.program);
+  EXPECT_EQ(Hex(rig.port.TakeWritten()), "");  // one millisecond of it is left
+  rig.clock.Advance(1);
+  CarryOutHeldSets(rig.program);
+  const std::string written = Hex(rig.port.TakeWritten());
+  // One tuning command and the volume pair (63), nothing else.
+  EXPECT_EQ(written.size(), (9 + 10) * 3 - 1u) << written;
+  EXPECT_EQ(written.substr(0, 3), "4E ");
+  EXPECT_EQ(written.substr(27), "56 7F 00 0D 0D 41 7F 00 0D 0D");
+  EXPECT_NEAR(rig.port.device().state().tuned_mhz, 7.115, 1e-6);
+  EXPECT_EQ(Shown(9), " F)requency =  7.11500    Up/Down arrows");
+  EXPECT_TRUE(rig.program.held_sets.Empty());
+}
+
+// Inside a prompt sets are taken and held; the command wait carries them out
+// unless the operator changed that setting meanwhile.
+TEST_F(RemoteRigTest, HeldWhileThePanelIsBusyTheOperatorsChangeWins) {
   rig.program.remote_sets_allowed = false;  // a prompt is open
-  EXPECT_EQ(Ask("F 7100000"), "RPRT -9\n");
-  EXPECT_EQ(Ask("f"), "1390000\n");
-  rig.program.remote_sets_allowed = true;
+  EXPECT_EQ(Ask("F 7100000"), "RPRT 0\n");
+  EXPECT_EQ(Ask("L AF 0.5"), "RPRT 0\n");
+  EXPECT_EQ(Ask("f"), "7100000\n");
+  EXPECT_EQ(Hex(rig.port.TakeWritten()), "");
+  EXPECT_EQ(Shown(9), kRow9Default);
+  rig.program.live.volume = 20;  // the operator's own volume, typed meanwhile
+  rig.clock.Advance(1000);
+  CarryOutHeldSets(rig.program);
+  EXPECT_EQ(Hex(rig.port.TakeWritten()), "");  // still busy
+  rig.program.remote_sets_allowed = true;   // back at the command wait
+  CarryOutHeldSets(rig.program);
+  EXPECT_EQ(Hex(rig.port.TakeWritten()), "4E 51 67 1A A9 82 1A 0D 0D");
+  EXPECT_EQ(Shown(9), " F)requency =  7.10000    Up/Down arrows");
+  EXPECT_EQ(rig.program.live.volume, 20.0f);
+  EXPECT_EQ(Ask("l AF"), "0.317460\n");  // 20 of 63
+}
+
+TEST_F(RemoteRigTest, OutOfRangeSetsAreRefused) {
   EXPECT_EQ(Ask("F 45000000"), "RPRT -1\n");
   EXPECT_EQ(Ask("L CWPITCH 2500"), "RPRT -1\n");
+  EXPECT_EQ(Hex(rig.port.TakeWritten()), "");
+  EXPECT_EQ(Shown(9), kRow9Default);
+  EXPECT_TRUE(rig.program.held_sets.Empty());
+}
+
+// What the port declares comes from the panel's own tables: its 34 filters,
+// the steps of the Right arrow's cycle, STRENGTH from the signal line's dB,
+// and each mode's normal width one of its filters.
+TEST_F(RemoteRigTest, DeclaresThePanelsFiltersStepsAndStrength) {
+  EXPECT_EQ(remote.Facts().filter_widths_hz,
+            (std::vector<int>{6000, 5700, 5400, 5100, 4800, 4500, 4200, 3900, 3600, 3300, 3000, 2850,
+                              2700, 2550, 2400, 2250, 2100, 1950, 1800, 1650, 1500, 1350, 1200, 1050,
+                              900,  750,  675,  600,  525,  450,  375,  330,  300,  8000}));
+  EXPECT_EQ(remote.Facts().tuning_steps_hz,
+            (std::vector<int>{10, 50, 100, 500, 1000, 5000, 10000, 100000}));
+  const std::string dump = Ask("\\dump_state");
+  EXPECT_NE(dump.find("0xf 10\n0xf 50\n0xf 100\n0xf 500\n0xf 1000\n0xf 5000\n0xf 10000\n"
+                      "0xf 100000\n0 0\n"),
+            std::string::npos);
+
+  const struct {
+    float raw;
+    const char* strength;  // round(20 log10(raw)) - 54, worked out by hand
+  } readings[] = {
+      {0, "-54\n"},     // the panel's 0.1 dB for no signal
+      {1, "-54\n"},     // 0 dB
+      {2, "-48\n"},     // 6.02 dB: one S-unit up
+      {10, "-34\n"},    // 20 dB
+      {500, "0\n"},     // 53.98 dB rounds to 54: S9
+      {1000, "6\n"},    // 60 dB
+      {16383, "30\n"},  // 84.29 dB, the top of the 14-bit scale
+      {32895, "36\n"},  // 90.34 dB, both bytes 255
+  };
+  for (const auto& r : readings) {
+    rig.program.last_strength = r.raw;
+    EXPECT_EQ(Ask("l STRENGTH"), r.strength) << r.raw;
+  }
+
+  const struct {
+    const char* set;
+    const char* read;
+  } normal_widths[] = {
+      {"M AM 0", "AM\n8000\n"},
+      {"M USB 0", "USB\n2400\n"},
+      {"M LSB 0", "LSB\n2400\n"},
+      {"M CW 0", "CW\n525\n"},
+  };
+  for (const auto& n : normal_widths) {
+    EXPECT_EQ(Ask(n.set), "RPRT 0\n");
+    EXPECT_EQ(Ask("m"), n.read) << n.set;
+  }
+}
+
+// The other VFO is read from its record; naming it never switches.
+TEST_F(RemoteRigTest, TheOtherVfoIsReadNotSwitchedTo) {
+  rig.program.vfos.b.frequency = 14.2f;
+  rig.program.vfos.b.mode_name = "USB";
+  rig.program.vfos.b.filter = 14;  // 2400 Hz
+  EXPECT_EQ(Ask("f VFOB"), "14200000\n");
+  EXPECT_EQ(Ask("m VFOB"), "USB\n2400\n");
+  EXPECT_EQ(Ask("\\get_vfo_info VFOB"), "14200000\nUSB\n2400\n0\n0\n");
+  EXPECT_EQ(Ask("V VFOA"), "RPRT 0\n");
+  EXPECT_EQ(Ask("F VFOB 7074000"), "RPRT -1\n");
+  EXPECT_EQ(rig.program.vfos.active, 'A');
   EXPECT_EQ(Hex(rig.port.TakeWritten()), "");
   EXPECT_EQ(Shown(9), kRow9Default);
 }
