@@ -18,7 +18,7 @@
 #include "platform/stop_request.h"
 #include "platform/tcp_line_client.h"
 #include "scan/bar_plot.h"
-#include "scan/frequency_text.h"
+#include "base/frequency_text.h"
 #include "scan/peaks.h"
 #include "scan/progress_text.h"
 #include "scan/rigctld_client.h"

@@ -8,6 +8,7 @@
 #include "panel/command_loop.h"
 #include "panel/program.h"
 #include "panel/remote_rig.h"
+#include "platform/directory_lock.h"
 #include "platform/emergency_cleanup.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/network_port.h"
@@ -20,6 +21,12 @@
 #include "screen/console.h"
 
 namespace korvanta {
+namespace {
+
+// Longer than any import takes to write the settings file.
+constexpr int kSettingsHoldPatienceMs = 2000;
+
+}  // namespace
 
 int RunPanelOnTerminal(const PanelOptions& options) {
   IgnoreBrokenPipe();
@@ -28,6 +35,11 @@ int RunPanelOnTerminal(const PanelOptions& options) {
     throw std::runtime_error(options.settings_dir + ": " +
                              (error ? error.message() : std::string("not a directory")));
   }
+  // korvanta-mem leaves a directory alone while a panel holds it; the hold
+  // changes nothing for the panel itself (no file is added, nothing waits
+  // unless korvanta-mem is just then writing).
+  DirectoryLock settings_hold(options.settings_dir);
+  settings_hold.HoldShared(kSettingsHoldPatienceMs);
   std::unique_ptr<TraceFile> trace;
   if (!options.trace_path.empty()) trace = std::make_unique<TraceFile>(options.trace_path);
   // Bound before the terminal is taken: a port in use ends the start with one

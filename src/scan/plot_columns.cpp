@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "scan/frequency_text.h"
+#include "base/frequency_text.h"
 
 namespace korvanta::scan {
 namespace {

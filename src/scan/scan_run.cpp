@@ -1,6 +1,6 @@
 #include "scan/scan_run.h"
 
-#include "scan/frequency_text.h"
+#include "base/frequency_text.h"
 
 namespace korvanta::scan {
 namespace {

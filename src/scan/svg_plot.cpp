@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "scan/frequency_text.h"
+#include "base/frequency_text.h"
 
 namespace korvanta::scan {
 namespace {

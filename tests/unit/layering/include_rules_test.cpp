@@ -27,10 +27,15 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"platform",
      {"base", "seams", "screen", "state", "link", "input", "net", "panel", "platform"}},
     {"sim", {"base", "seams", "sim"}},
+    {"scan", {"base", "seams", "scan"}},
+    {"memory_files", {"base", "seams", "state", "link", "memory_files"}},
+    {"app",
+     {"base", "seams", "screen", "state", "link", "input", "net", "panel", "platform", "scan",
+      "memory_files", "app"}},
 };
 
 // Folders whose code may use the operating system's own headers.
-const std::set<std::string> kSystemAllowed = {"platform", "sim", "programs"};
+const std::set<std::string> kSystemAllowed = {"platform", "sim", "programs", "app"};
 
 const std::regex kQuoted(R"re(^\s*#\s*include\s*"([^"]+)")re");
 const std::regex kAngled(R"re(^\s*#\s*include\s*<([^>]+)>)re");
@@ -134,7 +139,7 @@ TEST(Layering, EachHeaderHasItsOwnSourceOrIsHeaderOnly) {
     const fs::path header = fs::path(file).replace_extension(".h");
     if (fs::exists(header)) continue;
     // Only the programs' entries stand alone.
-    if (LayerOf(file, top) == "programs" || file.filename() == "sim_main.cpp") continue;
+    if (LayerOf(file, top) == "programs" || file.filename().string().ends_with("_main.cpp")) continue;
     ADD_FAILURE() << file.string() << " has no header of its own name";
   }
 }

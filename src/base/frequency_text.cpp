@@ -1,8 +1,8 @@
-#include "scan/frequency_text.h"
+#include "base/frequency_text.h"
 
 #include <cctype>
 
-namespace korvanta::scan {
+namespace korvanta {
 namespace {
 
 constexpr std::int64_t kMostHz = 1'000'000'000'000;  // 1 THz: room for any receiver
@@ -89,4 +89,4 @@ std::string MhzText(std::int64_t hz, int decimals) {
   return text;
 }
 
-}  // namespace korvanta::scan
+}  // namespace korvanta

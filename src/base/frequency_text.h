@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvanta::scan {
+namespace korvanta {
 
 // "9.4" (MHz), "9.4MHz", "9400 kHz", "9400000Hz": a decimal number with an
 // optional unit, MHz when none is given; units in any case, blanks allowed
@@ -19,4 +19,4 @@ std::optional<std::int64_t> ParseFrequencyHz(std::string_view text);
 // gives "9.580".
 std::string MhzText(std::int64_t hz, int decimals);
 
-}  // namespace korvanta::scan
+}  // namespace korvanta
