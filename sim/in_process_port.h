@@ -1,5 +1,5 @@
 #pragma once
-// A SerialPort connected straight to a ReceiverDevice, for component tests:
+// A SerialLine connected straight to a ReceiverDevice, for component tests:
 // answers are waiting as soon as the command is written. Faults can be
 // injected.
 #include <cstdint>
@@ -8,11 +8,11 @@
 
 #include "receiver_device.h"
 #include "seams/clock.h"
-#include "seams/serial_port.h"
+#include "seams/serial_line.h"
 
 namespace korvanta::sim {
 
-class InProcessPort : public SerialPort {
+class InProcessPort : public SerialLine {
  public:
   // `clock` is advanced by waits that time out (a fake clock in tests).
   InProcessPort(Clock& clock, DeviceOptions options = {});

@@ -100,7 +100,7 @@ std::size_t ReceiverDevice::DecodeOne(std::string& answer) {
   return length;
 }
 
-void ReceiverDevice::ApplyTuning(const TuningWords& words) {
+void ReceiverDevice::ApplyTuning(const ReceivedWords& words) {
   state_.tuned = true;
   state_.coarse = words.coarse;
   state_.fine = words.fine;

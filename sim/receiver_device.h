@@ -10,7 +10,7 @@
 
 namespace korvanta::sim {
 
-struct TuningWords;
+struct ReceivedWords;
 
 struct Station {
   double frequency_mhz;
@@ -74,7 +74,7 @@ class ReceiverDevice {
   // Decodes one complete command at the front of input_; returns how many
   // bytes it used (0: incomplete, wait for more) and appends its answer.
   std::size_t DecodeOne(std::string& answer);
-  void ApplyTuning(const TuningWords& words);
+  void ApplyTuning(const ReceivedWords& words);
 
   DeviceOptions options_;
   DeviceState state_;

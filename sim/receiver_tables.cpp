@@ -15,7 +15,7 @@ constexpr std::array<int, 34> kFilterWidthsHz = {
     8000,                                                  // 33
 };
 
-constexpr std::array<ModeRow, 4> kModes = {{
+constexpr std::array<ReceiverMode, 4> kModes = {{
     {0, "AM", 0, 0},
     {1, "USB", +1, -70},
     {2, "LSB", -1, -80},
@@ -32,12 +32,12 @@ std::optional<int> FilterWidthHz(int number) {
   return kFilterWidthsHz[static_cast<std::size_t>(number)];
 }
 
-std::optional<ModeRow> ModeOfNumber(int number) {
+std::optional<ReceiverMode> ModeOfNumber(int number) {
   if (number < 0 || number >= static_cast<int>(kModes.size())) return std::nullopt;
   return kModes[static_cast<std::size_t>(number)];
 }
 
-std::optional<ModeRow> ModeOfByte(int byte) { return ModeOfNumber(byte - kDigitZero); }
+std::optional<ReceiverMode> ModeOfByte(int byte) { return ModeOfNumber(byte - kDigitZero); }
 
 std::optional<int> AgcOfByte(int byte) {
   const int speed = byte - kDigitZero;

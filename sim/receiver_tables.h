@@ -11,7 +11,7 @@ namespace korvanta::sim {
 // has no filter for.
 std::optional<int> FilterWidthHz(int number);
 
-struct ModeRow {
+struct ReceiverMode {
   int number;          // 0 AM, 1 USB, 2 LSB, 3 CW: the digit the "M" byte spells
   std::string_view name;
   // How the panel's dial relates to the tuning words in this mode: the
@@ -22,9 +22,9 @@ struct ModeRow {
 };
 
 // The mode an "M" byte selects ("0" to "3").
-std::optional<ModeRow> ModeOfByte(int byte);
+std::optional<ReceiverMode> ModeOfByte(int byte);
 // The same rows by mode number (0-3).
-std::optional<ModeRow> ModeOfNumber(int number);
+std::optional<ReceiverMode> ModeOfNumber(int number);
 
 // The AGC speed of a "G" byte: 1 slow, 2 medium, 3 fast.
 std::optional<int> AgcOfByte(int byte);

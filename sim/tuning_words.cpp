@@ -14,22 +14,22 @@ constexpr double kFixedTuningOffsetHz = -1250;
 
 }  // namespace
 
-TuningWords WordsOfBytes(std::string_view bytes) {
+ReceivedWords WordsOfBytes(std::string_view bytes) {
   auto word = [bytes](std::size_t at) {
     return static_cast<unsigned char>(bytes[at]) * 256 + static_cast<unsigned char>(bytes[at + 1]);
   };
   return {word(0), word(2), word(4)};
 }
 
-double SynthesizerHz(const TuningWords& words) {
+double SynthesizerHz(const ReceivedWords& words) {
   return (words.coarse - kCoarseBase) * kStepHz + words.fine * kStepHz / kFineUnitsPerStep;
 }
 
-double BfoCorrectionHz(const TuningWords& words) {
+double BfoCorrectionHz(const ReceivedWords& words) {
   return words.bfo * 100.0 / kBfoWordsPerHzTimes100 - kBfoBaseHz;
 }
 
-double DialHz(const TuningWords& words, const std::optional<ModeRow>& mode) {
+double DialHz(const ReceivedWords& words, const std::optional<ReceiverMode>& mode) {
   const double sign = mode ? mode->sideband_sign : 0;
   const double mode_offset_hz = mode ? mode->dial_offset_hz : 0;
   return SynthesizerHz(words) - kFixedTuningOffsetHz - mode_offset_hz -

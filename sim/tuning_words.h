@@ -10,7 +10,7 @@
 
 namespace korvanta::sim {
 
-struct TuningWords {
+struct ReceivedWords {
   int coarse = 0;
   int fine = 0;
   int bfo = 0;
@@ -18,17 +18,17 @@ struct TuningWords {
 
 // The words from the six data bytes (coarse, fine, BFO), each high byte
 // first. `bytes` holds at least six.
-TuningWords WordsOfBytes(std::string_view bytes);
+ReceivedWords WordsOfBytes(std::string_view bytes);
 
 // The frequency the coarse and fine words tune the synthesizer to.
-double SynthesizerHz(const TuningWords& words);
+double SynthesizerHz(const ReceivedWords& words);
 
 // The correction (filter centre plus BFO offset) that the BFO word carries.
-double BfoCorrectionHz(const TuningWords& words);
+double BfoCorrectionHz(const ReceivedWords& words);
 
 // The dial frequency the panel shows for these words: the synthesizer with
 // the receiver's fixed -1250 Hz, the mode's dial offset and the sideband
 // correction taken back out. Without a mode neither of the last two applies.
-double DialHz(const TuningWords& words, const std::optional<ModeRow>& mode);
+double DialHz(const ReceivedWords& words, const std::optional<ReceiverMode>& mode);
 
 }  // namespace korvanta::sim

@@ -10,11 +10,11 @@
 
 #include "memory_files/memory_csv.h"
 #include "memory_files/settings_memories.h"
-#include "panel/settings_file_writing.h"
-#include "platform/directory_lock.h"
-#include "platform/posix_file_system.h"
+#include "panel/settings_save.h"
+#include "platform/files/directory_lock.h"
+#include "platform/files/posix_file_system.h"
 #include "state/settings_reader.h"
-#include "state/settings_writer.h"
+#include "state/settings_text.h"
 #include "state/tables.h"
 
 namespace {
@@ -194,7 +194,7 @@ int Import(const Options& o) {
   }
   try {
     bool backup_made = false;
-    WriteSettingsFiles(files, o.dir, backup_made, text);
+    WriteSettingsFiles(files, o.dir, false, backup_made, text);
   } catch (const FileError& error) {
     return Fail(std::string(error.what()) + " (" + error.reason() + "); the settings are as they were");
   }

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/listen_address.h"
-#include "platform/stop_request.h"
-#include "platform/tcp_line_client.h"
+#include "app/listen_address.h"
+#include "platform/signals/stop_request.h"
+#include "platform/sockets/tcp_line_client.h"
 #include "scan/bar_plot.h"
 #include "base/frequency_text.h"
 #include "scan/peaks.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Sending the receiver commands over the link.
 #include "link/radio_link.h"
-#include "link/tuning.h"
+#include "link/command_bytes.h"
 
 namespace korvanta {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "seams/clock.h"
-#include "seams/serial_port.h"
+#include "seams/serial_line.h"
 
 namespace korvanta {
 
@@ -21,7 +21,7 @@ struct LinkTimings {
 
 class RadioLink {
  public:
-  RadioLink(SerialPort& port, Clock& clock, std::string path, LinkTimings timings = {})
+  RadioLink(SerialLine& port, Clock& clock, std::string path, LinkTimings timings = {})
       : port_(port), clock_(clock), path_(std::move(path)), timings_(timings) {}
 
   // OpenRadioLink: closes the channel if open, opens it again. Sends nothing.
@@ -52,6 +52,11 @@ class RadioLink {
   void CountedDelay() const;
   // Blocks (bounded) until more than `count` bytes wait; false on time-out.
   bool WaitForBytes(std::size_t count, std::int64_t timeout_ms);
+  // Milliseconds until everything written has left the line: the bytes' own
+  // time at 1200 bit/s since the line was last idle has passed (a pty or a
+  // UART's FIFO hides it from the driver) and the device holds none. 0 when
+  // the line is drained.
+  std::int64_t MsUntilDrained();
   void Close();
 
   double RomVersion() const;
@@ -68,7 +73,7 @@ class RadioLink {
   void set_delay_count(int count) { delay_count_ = count; }
 
   const LinkTimings& timings() const { return timings_; }
-  SerialPort& port() { return port_; }
+  SerialLine& port() { return port_; }
   Clock& clock() { return clock_; }
 
  private:
@@ -77,11 +82,12 @@ class RadioLink {
   template <typename F>
   auto Guarded(F&& f) -> decltype(f());
 
-  SerialPort& port_;
+  SerialLine& port_;
   Clock& clock_;
   std::string path_;
   LinkTimings timings_;
   std::string pending_;  // bytes taken from the port but not yet read
+  double line_free_at_ms_ = 0;  // when the last byte written is through
   std::string receiver_id_;
   bool fallback_armed_ = false;
   bool channel_failed_ = false;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "base/frequency_text.h"
-#include "link/tuning.h"
+#include "link/command_bytes.h"
 #include "state/tables.h"
 
 namespace korvanta::memory_files {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "state/settings_reader.h"
-#include "state/settings_writer.h"
+#include "state/settings_text.h"
 #include "state/tables.h"
 
 namespace korvanta::memory_files {

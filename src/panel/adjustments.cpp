@@ -3,9 +3,10 @@
 #include <array>
 #include <utility>
 
-#include "panel/panel.h"
+#include "panel/main_screen.h"
 #include "panel/program.h"
 #include "link/commands.h"
+#include "link/command_bytes.h"
 
 namespace korvanta {
 namespace {
@@ -38,6 +39,15 @@ constexpr std::array<std::pair<float, float>, 9> kFilterCycle{{
     {28.0f, 32.0f},
     {32.0f, 33.0f},
 }};
+
+// The volume keys keep every volume the receiver's command can carry as the
+// keys made it, fractions included (62.5 then Home is 63.5). One it cannot
+// carry (63.5 then Home, or a volume the settings file brought in) lands on
+// the nearer end of 0-63 instead, so that no key ends the run.
+float SendableVolume(float volume) {
+  if (LevelFitsCommand(volume)) return volume;
+  return volume > 63.0f ? 63.0f : 0.0f;
+}
 
 template <std::size_t N>
 float NextInCycle(const std::array<std::pair<float, float>, N>& cycle, float now) {
@@ -81,6 +91,7 @@ void StepVolume(Program& program, int direction) {
   live.volume = static_cast<float>(static_cast<double>(live.volume) + direction);
   if (live.volume == 64.0f) live.volume = 63.0f;
   if (live.volume == -1.0f) live.volume = 0.0f;
+  live.volume = SendableVolume(live.volume);
   SendVolume(program.link, program.live);
   live.line_level = live.volume;
   SendLineLevel(program.link, program.live);
@@ -99,6 +110,7 @@ void ToggleMute(Program& program) {
   } else {
     live.volume = 40.0f;
   }
+  live.volume = SendableVolume(live.volume);
   SendVolume(program.link, program.live);
   ShowVolumeLine(program);
   live.line_level = live.volume;

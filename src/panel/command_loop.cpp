@@ -6,10 +6,11 @@
 #include "link/commands.h"
 #include "panel/identify_receiver.h"
 #include "panel/key_table.h"
-#include "panel/panel.h"
+#include "panel/main_screen.h"
 #include "panel/program.h"
+#include "panel/remote_sets.h"
 #include "panel/settings_file_commands.h"
-#include "panel/signal_lines.h"
+#include "panel/strength_lines.h"
 #include "state/receiver_settings.h"
 
 namespace korvanta {
@@ -37,7 +38,8 @@ void LinkFallback(Program& p) {
   p.link.DisarmFallback();
 }
 
-// Closes files and the channel, clears the screen.
+// Closes the serial line and clears the screen (the settings file is not held
+// open, so there is no file to close).
 ProgramEnd EndProgram(Program& p, int status = 0, std::string error_line = {}) {
   p.link.Close();
   p.console.ClearScreen();
@@ -83,6 +85,8 @@ std::string WaitForCommandKey(Program& p) {
   Console& c = p.console;
   const RemoteSetsOpen open(p);
   for (;;) {
+    // What other programs set while the operator was busy goes out first.
+    CarryOutHeldSets(p);
     PollSignalStrength(p);
     std::string key = c.ReadKeyNow();
     if (!key.empty()) return key;

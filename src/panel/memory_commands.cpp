@@ -68,7 +68,7 @@ void AddMemory(Program& p) {
   ClearPromptLine(p);
   c.PlaceCursor(kPromptRow, kPromptColumn);
   c.WriteNumber(static_cast<float>(n), Ending::NextZone);
-  c.WriteText(Entry(p, n).fields[kFrequency], Ending::NextZone);
+  c.WriteText(Entry(p, n).fields[MemoryField::kFrequency], Ending::NextZone);
   c.WriteText(name + " added.", Ending::LineEnd);
   c.Pause(1);
 }
@@ -82,10 +82,10 @@ void DeleteMemory(Program& p) {
   if (n == 0) return;
   auto& fields = p.memories.entries.at(static_cast<std::size_t>(n)).fields;
   c.PlaceCursor(kPromptRow, kPromptColumn);
-  c.WriteText("Deleting " + fields[kFrequency] + "  " + fields[kName] + " Are you sure? (Y) ",
+  c.WriteText("Deleting " + fields[MemoryField::kFrequency] + "  " + fields[MemoryField::kName] + " Are you sure? (Y) ",
               Ending::None);
   const std::string answer = UpperCased(c.PromptedAnswer(""));
-  if (!answer.empty() && answer.front() == 'Y') fields[kMark] = "D";
+  if (!answer.empty() && answer.front() == 'Y') fields[MemoryField::kMark] = "D";
 }
 
 void GetMemory(Program& p) {

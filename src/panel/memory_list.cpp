@@ -13,7 +13,7 @@ constexpr std::size_t kShownNameLength = 17;
 constexpr int kPerColumn = 15;
 constexpr int kRightColumnOffset = 15;  // times 3: column 47 instead of 2
 
-const std::array<std::string, 14>& Fields(const Program& p, int n) {
+const MemoryFields& Fields(const Program& p, int n) {
   return p.memories.entries.at(static_cast<std::size_t>(n)).fields;
 }
 
@@ -22,10 +22,10 @@ std::string ShownName(const std::string& name) { return name.substr(0, kShownNam
 // The name, a blank and the mark. A full-length name in the right-hand
 // column ends at column 79; the mark then takes column 80 in place of the
 // blank, so it stays on the memory's own row.
-void WriteNameAndMark(Console& c, const std::array<std::string, 14>& f) {
-  c.WriteText(ShownName(f[kName]), Ending::None);
+void WriteNameAndMark(Console& c, const MemoryFields& f) {
+  c.WriteText(ShownName(f[MemoryField::kName]), Ending::None);
   if (c.screen().Column() != Screen::kColumns) c.WriteText(" ", Ending::None);
-  c.WriteText(f[kMark], Ending::LineEnd);
+  c.WriteText(f[MemoryField::kMark], Ending::LineEnd);
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ bool ShowMemoryList(Program& p) {
     c.PlaceCursor(i - kPerColumn * page - 1 + kPanelRow, 3 * offset + kPanelColumn);
     c.WriteNumber(static_cast<float>(i), Ending::None);
     c.MoveToColumn(3 * offset + 8);
-    c.WritePicture("##.#####  ", TextToNumber(f[kFrequency]), Ending::None);
+    c.WritePicture("##.#####  ", TextToNumber(f[MemoryField::kFrequency]), Ending::None);
     WriteNameAndMark(c, f);
     if (i % kPerColumn == 0) {
       ++page;
@@ -73,10 +73,10 @@ void DrawMemoriesLine(const Program& p, int m) {
   const auto& f = Fields(p, m);
   c.WriteText("MEMORIES  PgUp/PgDn   G)et # ", Ending::None);
   c.WriteNumber(static_cast<float>(m), Ending::None);
-  c.WritePicture("  ##.#####  ", TextToNumber(f[kFrequency]), Ending::None);
-  c.WriteText(ShownName(f[kName]), Ending::None);
+  c.WritePicture("  ##.#####  ", TextToNumber(f[MemoryField::kFrequency]), Ending::None);
+  c.WriteText(ShownName(f[MemoryField::kName]), Ending::None);
   c.WriteText(" ", Ending::None);
-  c.WriteText(f[kMark], Ending::LineEnd);
+  c.WriteText(f[MemoryField::kMark], Ending::LineEnd);
 }
 
 }  // namespace korvanta

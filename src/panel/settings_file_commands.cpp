@@ -5,10 +5,10 @@
 #include <string>
 
 #include "panel/program.h"
-#include "panel/settings_file_writing.h"
+#include "panel/settings_save.h"
 #include "seams/file_system.h"
 #include "state/settings_reader.h"
-#include "state/settings_writer.h"
+#include "state/settings_text.h"
 #include "state/tables.h"
 
 namespace korvanta {
@@ -36,7 +36,7 @@ void UseDefaults(Program& p) {
 void ReadSettingsFile(Program& p) {
   const std::string path = p.settings_dir + "/" + kSettingsFileName;
   const std::optional<std::string> bytes = p.files.ReadRegularFile(path);
-  p.settings_file_open = bytes.has_value();
+  p.settings_file_found = bytes.has_value();
   p.backup_made = false;  // the file read now is the one the backup is to keep
   if (!bytes) {
     UseDefaults(p);
@@ -46,11 +46,11 @@ void ReadSettingsFile(Program& p) {
 }
 
 void SaveSettingsFile(Program& p) {
-  p.settings_file_open = false;
+  p.settings_file_found = false;
   // Built on copies: the running state stays as it is whatever happens next.
   const std::string text = SettingsFileText(p.live, p.vfos, p.memories);
   try {
-    WriteSettingsFiles(p.files, p.settings_dir, p.backup_made, text);
+    WriteSettingsFiles(p.files, p.settings_dir, p.make_settings_dir, p.backup_made, text);
   } catch (const FileError& error) {
     throw SettingsNotSaved(error.kind(), error.what(), error.reason());
   } catch (const RunTimeError& error) {

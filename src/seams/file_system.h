@@ -46,6 +46,11 @@ class FileSystem {
   virtual void Rename(const std::string& from, const std::string& to) = 0;
   // Makes the renames in `dir` durable.
   virtual void SyncDirectory(const std::string& dir) = 0;
+  // Makes the directory `path` and every missing folder above it, each with
+  // mode 0700 (for the user alone). An existing directory is fine; a link
+  // standing at `path` itself is refused, never followed (a dangling one
+  // would otherwise have its target made), and so is anything else there.
+  virtual void MakeDirectories(const std::string& path) = 0;
   // Removes a directory entry (a link, never its target; never a directory)
   // if it exists. It reports nothing: what cannot be removed stays in the
   // way, and the step that needs the name fails there.

@@ -1,13 +1,16 @@
 #pragma once
 // Up to 99 named set-ups held as texts, numbered from 1.
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "state/receiver_settings.h"
 
 namespace korvanta {
 
-enum MemoryField : int {
+// The fields of a memory, in the settings file's order: the deletion mark,
+// then the thirteen stored settings.
+enum class MemoryField : std::size_t {
   kMark = 0,
   kLineLevel = 1,
   kVolume = 2,
@@ -24,8 +27,20 @@ enum MemoryField : int {
   kName = 13,
 };
 
+// The fields' texts, taken by name.
+class MemoryFields {
+ public:
+  std::string& operator[](MemoryField field) { return texts_[static_cast<std::size_t>(field)]; }
+  const std::string& operator[](MemoryField field) const {
+    return texts_[static_cast<std::size_t>(field)];
+  }
+
+ private:
+  std::array<std::string, 14> texts_;
+};
+
 struct MemoryEntry {
-  std::array<std::string, 14> fields;
+  MemoryFields fields;
 };
 
 struct MemoryBank {

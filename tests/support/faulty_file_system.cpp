@@ -98,9 +98,27 @@ void FaultyFileSystem::Rename(const std::string& from, const std::string& to) {
 
 void FaultyFileSystem::SyncDirectory(const std::string& dir) { Step("sync", dir); }
 
+void FaultyFileSystem::MakeDirectories(const std::string& path) {
+  Step("make directory", path);
+  const auto found = entries_.find(path);
+  if (found == entries_.end()) {
+    entries_[path] = Entry{Kind::kDirectory, "", true};
+    return;
+  }
+  if (found->second.kind == Kind::kLink) {
+    throw FileError(ErrorNumber::kPathFileAccessError, path + " is a link, not a directory",
+                    "directory is a link");
+  }
+  if (found->second.kind != Kind::kDirectory) {
+    Fail(ErrorNumber::kPathFileAccessError, "cannot make directory", path, "not a directory");
+  }
+}
+
 void FaultyFileSystem::Remove(const std::string& path) {
   Step("remove", path);
-  entries_.erase(path);
+  // unlink leaves a directory alone
+  const auto found = entries_.find(path);
+  if (found != entries_.end() && found->second.kind != Kind::kDirectory) entries_.erase(found);
 }
 
 }  // namespace korvanta::testing

@@ -12,7 +12,7 @@ namespace korvanta::testing {
 
 class FaultyFileSystem : public FileSystem {
  public:
-  enum class Kind { kRegular, kLink, kFifo };
+  enum class Kind { kRegular, kLink, kFifo, kDirectory };
   struct Entry {
     Kind kind = Kind::kRegular;
     std::string bytes;   // a regular file's contents, a link's target
@@ -44,6 +44,9 @@ class FaultyFileSystem : public FileSystem {
   bool HardLink(const std::string& from, const std::string& to) override;
   void Rename(const std::string& from, const std::string& to) override;
   void SyncDirectory(const std::string& dir) override;
+  // Records a directory entry at `path` only; the folders above it are not
+  // entries of this flat directory.
+  void MakeDirectories(const std::string& path) override;
   void Remove(const std::string& path) override;
 
  private:

@@ -8,11 +8,11 @@
 
 #include "base/run_time_error.h"
 #include "fake_clock.h"
-#include "seams/serial_port.h"
+#include "seams/serial_line.h"
 
 namespace korvanta::testing {
 
-class ScriptPort : public SerialPort {
+class ScriptPort : public SerialLine {
  public:
   explicit ScriptPort(FakeClock& clock) : clock_(clock) {}
 

@@ -3,7 +3,7 @@
 #include "state/memory_bank.h"
 #include "state/receiver_settings.h"
 #include "state/settings_reader.h"
-#include "state/settings_writer.h"
+#include "state/settings_text.h"
 
 namespace korvanta::testing {
 

@@ -7,7 +7,7 @@
 
 #include "screen/console.h"
 #include "panel/program.h"
-#include "platform/posix_file_system.h"
+#include "platform/files/posix_file_system.h"
 #include "fake_clock.h"
 #include "in_process_port.h"
 #include "scripted_terminal.h"

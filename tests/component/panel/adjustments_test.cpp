@@ -196,15 +196,40 @@ TEST_F(AdjustmentTest, RewritingTheVolumeLineLeavesNoStrayDigit) {
   EXPECT_EQ(rig.Row(12).substr(0, 19), " V)olume    =  9   ");
 }
 
-TEST_F(AdjustmentTest, VolumeSteppedPastTheByteRangeIsIllegalFunctionCall) {
-  live().volume = 63.5f;  // + 1 is 64.5, not 64: sent as 63 - 64.5, out of range
-  try {
-    StepVolume(rig.program, +1);
-    FAIL() << "no error";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.number(), 5);
+struct UnsendableCase {
+  float from;
+  int direction;
+  float to;
+  const char* sent;
+};
+
+TEST_F(AdjustmentTest, VolumeTheReceiverCannotBeSentLandsOnTheNearerEnd) {
+  const UnsendableCase cases[] = {
+      // 63.5 + 1 is 64.5, not 64: its byte 63 - 64.5 rounds to -2.
+      {63.5f, +1, 63, "56 7F 00 0D 0D 41 7F 00 0D 0D"},
+      {62.5f, +1, 63.5f, "56 7F 00 0D 0D 41 7F 00 0D 0D"},  // byte -0.5 rounds to 0
+      {62.6f, +1, 63, "56 7F 00 0D 0D 41 7F 00 0D 0D"},     // byte -0.6 rounds to -1
+      // Byte 254.5 rounds to 254 (halves to even); 255.5 to 256.
+      {-190.5f, -1, -191.5f, "56 7F FE 0D 0D 41 7F FE 0D 0D"},
+      {-191.5f, -1, 0, "56 7F 3F 0D 0D 41 7F 3F 0D 0D"},
+      {100, -1, 63, "56 7F 00 0D 0D 41 7F 00 0D 0D"},  // from a settings file
+  };
+  for (const UnsendableCase& c : cases) {
+    live().volume = c.from;
+    StepVolume(rig.program, c.direction);
+    EXPECT_EQ(live().volume, c.to) << c.from << " " << c.direction;
+    EXPECT_EQ(live().line_level, c.to) << c.from << " " << c.direction;
+    EXPECT_EQ(Sent(), c.sent) << c.from << " " << c.direction;
   }
-  EXPECT_EQ(Sent(), "");
+}
+
+TEST_F(AdjustmentTest, EscRestoringAVolumeTheReceiverCannotBeSentRestoresTheTop) {
+  rig.program.muted_volume[0] = 100;  // muted from a settings file's volume
+  live().volume = 0;
+  ToggleMute(rig.program);
+  EXPECT_EQ(live().volume, 63);
+  EXPECT_EQ(rig.program.muted_volume[0], 0);
+  EXPECT_EQ(Sent(), "56 7F 00 0D 0D 41 7F 00 0D 0D");
 }
 
 TEST_F(AdjustmentTest, EscMutesRestoresAndWakesASilentReceiver) {

@@ -32,7 +32,7 @@ struct RunningState {
 
   static RunningState Of(const Program& p) {
     std::string names;
-    for (int n = 1; n < p.memories.count; ++n) names += p.memories.entries[n].fields[kName] + ";";
+    for (int n = 1; n < p.memories.count; ++n) names += p.memories.entries[n].fields[MemoryField::kName] + ";";
     return {p.live, p.live.sideband_sign, p.vfos.a, p.vfos.b, p.vfos.active,
             p.memories.count, p.memories.pointer, names};
   }

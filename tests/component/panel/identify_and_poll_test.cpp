@@ -7,8 +7,8 @@
 #include "base/run_time_error.h"
 #include "link/commands.h"
 #include "panel/identify_receiver.h"
-#include "panel/signal_lines.h"
-#include "link/signal_poll.h"
+#include "panel/strength_lines.h"
+#include "link/strength_poll.h"
 #include "state/tables.h"
 #include "test_rig.h"
 

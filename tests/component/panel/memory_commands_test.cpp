@@ -11,8 +11,8 @@ class MemoryCommands : public StateTest {
  protected:
   MemoryCommands() { StartWithDefaults(); }
   const MemoryBank& bank() const { return rig.program.memories; }
-  std::string Name(int n) const { return bank().entries[n].fields[kName]; }
-  std::string Mark(int n) const { return bank().entries[n].fields[kMark]; }
+  std::string Name(int n) const { return bank().entries[n].fields[MemoryField::kName]; }
+  std::string Mark(int n) const { return bank().entries[n].fields[MemoryField::kMark]; }
 };
 
 TEST_F(MemoryCommands, AddStoresTheLiveSettingsUnderACapitalisedName) {
@@ -25,7 +25,7 @@ TEST_F(MemoryCommands, AddStoresTheLiveSettingsUnderACapitalisedName) {
   EXPECT_EQ(bank().pointer, 1);
   EXPECT_EQ(Name(1), "BBC");
   EXPECT_EQ(Mark(1), " ");
-  EXPECT_EQ(bank().entries[1].fields[kFrequency], " 1.39");
+  EXPECT_EQ(bank().entries[1].fields[MemoryField::kFrequency], " 1.39");
   EXPECT_EQ(rig.program.live.tag, "A");  // the live tag stays the VFO letter
 }
 

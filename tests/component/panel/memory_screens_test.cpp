@@ -48,7 +48,7 @@ TEST_F(MemoryScreens, ListShowsMarksFrequenciesAndSeventeenCharactersOfAName) {
   EXPECT_EQ(rig.Trimmed(11), At({{2, " 3"}, {8, "-0.50000"}, {18, "NEG D"}}));
   // Nothing spilled onto the row below the full-length names.
   EXPECT_EQ(rig.Trimmed(12), At({{2, " 4"}, {8, " 1.00000"}, {18, "X"}}));
-  EXPECT_EQ(rig.program.memories.entries[16].fields[kName], "ABCDEFGHIJKLMNOPQRST");
+  EXPECT_EQ(rig.program.memories.entries[16].fields[MemoryField::kName], "ABCDEFGHIJKLMNOPQRST");
 }
 
 TEST_F(MemoryScreens, ThirtyMemoriesEndWithTheKeyPromptAndACleanScreen) {
@@ -85,7 +85,7 @@ TEST_F(MemoryScreens, ThirtyOneMemoriesStartASecondScreen) {
 // above the half and would show 2.00001.
 TEST_F(MemoryScreens, StoredFrequencyTextIsPicturedAsADouble) {
   AddStored("HALF", 2.000005f);
-  ASSERT_EQ(rig.program.memories.entries[1].fields[kFrequency], " 2.000005");
+  ASSERT_EQ(rig.program.memories.entries[1].fields[MemoryField::kFrequency], " 2.000005");
   EXPECT_TRUE(ShowMemoryList(rig.program));
   EXPECT_EQ(rig.Trimmed(9), At({{2, " 1"}, {8, " 2.00000"}, {18, "HALF"}}));
   DrawMemoriesLine(rig.program, 1);
@@ -115,7 +115,7 @@ TEST_F(MemoryScreens, MemoriesLine) {
   EXPECT_EQ(rig.Trimmed(14), At({{2, fixed}, {31, " 5 "}, {34, "   9.58000  "}, {46, "BBC"}}));
   EXPECT_EQ(rig.console.screen().Row(), 15);
   EXPECT_EQ(rig.console.screen().Column(), 1);
-  rig.program.memories.entries[5].fields[kMark] = "D";
+  rig.program.memories.entries[5].fields[MemoryField::kMark] = "D";
   DrawMemoriesLine(rig.program, 5);
   EXPECT_EQ(rig.Row(14).substr(45, 5), "BBC D");
 }

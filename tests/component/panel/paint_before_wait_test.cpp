@@ -9,7 +9,7 @@
 #include "in_process_port.h"
 #include "panel/command_loop.h"
 #include "panel/program.h"
-#include "platform/posix_file_system.h"
+#include "platform/files/posix_file_system.h"
 #include "program_fixture.h"
 #include "scripted_terminal.h"
 #include "temp_dir.h"
@@ -19,9 +19,9 @@ namespace {
 
 // The in-process receiver, with the painted frequency row noted at every
 // write: what the operator saw when each command went out.
-class WatchedPort : public SerialPort {
+class WatchedPort : public SerialLine {
  public:
-  WatchedPort(SerialPort& inner, const ScriptedTerminal& terminal)
+  WatchedPort(SerialLine& inner, const ScriptedTerminal& terminal)
       : inner_(inner), terminal_(terminal) {}
 
   struct Sent {
@@ -44,7 +44,7 @@ class WatchedPort : public SerialPort {
   }
 
  private:
-  SerialPort& inner_;
+  SerialLine& inner_;
   const ScriptedTerminal& terminal_;
   std::vector<Sent> sent_;
 };

@@ -2,7 +2,7 @@
 // ROM version, shrinking numbers. Rows are worked out column by column.
 #include <gtest/gtest.h>
 
-#include "panel/panel.h"
+#include "panel/main_screen.h"
 #include "test_rig.h"
 
 namespace korvanta::testing {

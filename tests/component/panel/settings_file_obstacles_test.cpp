@@ -87,7 +87,7 @@ TEST_F(SettingsObstacle, ASpecialFileAtTheSettingsNameIsUnreadableAndNeverBlocks
     rig.program.vfos = VfoBank{};
     ReadSettingsFile(rig.program);
     EXPECT_EQ(rig.Trimmed(2), " Not able to read history file.");
-    EXPECT_FALSE(rig.program.settings_file_open);
+    EXPECT_FALSE(rig.program.settings_file_found);
     EXPECT_FLOAT_EQ(rig.program.vfos.a.frequency, 1.39f);
     EXPECT_FLOAT_EQ(rig.program.vfos.b.frequency, 1.39f);
   }

@@ -78,10 +78,10 @@ TEST_F(SettingsFile, SaveThenReadBringsBackBothVfosAndTheMemoriesNotDeleted) {
   EXPECT_FLOAT_EQ(p.vfos.b.volume, 7);
   ASSERT_EQ(p.memories.count, 4);
   EXPECT_EQ(p.memories.pointer, 3);
-  EXPECT_EQ(p.memories.entries[1].fields[kName], "ONE");
-  EXPECT_EQ(p.memories.entries[2].fields[kName], "BBC, LONDON");
-  EXPECT_EQ(p.memories.entries[2].fields[kFrequency], " 15.4");
-  EXPECT_EQ(p.memories.entries[3].fields[kName], "ABCDEFGHIJKLMNOPQRST");
+  EXPECT_EQ(p.memories.entries[1].fields[MemoryField::kName], "ONE");
+  EXPECT_EQ(p.memories.entries[2].fields[MemoryField::kName], "BBC, LONDON");
+  EXPECT_EQ(p.memories.entries[2].fields[MemoryField::kFrequency], " 15.4");
+  EXPECT_EQ(p.memories.entries[3].fields[MemoryField::kName], "ABCDEFGHIJKLMNOPQRST");
 }
 
 TEST_F(SettingsFile, TheBackupHoldsTheFileAsItWasAtTheStartOfTheRun) {

@@ -11,7 +11,7 @@
 
 #include "panel/command_loop.h"
 #include "panel/settings_file_commands.h"
-#include "state/settings_writer.h"
+#include "state/settings_text.h"
 #include "settings_round_trip.h"
 #include "test_rig.h"
 

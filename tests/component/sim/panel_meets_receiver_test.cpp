@@ -9,7 +9,7 @@
 #include "in_process_port.h"
 #include "link/commands.h"
 #include "link/radio_link.h"
-#include "link/tuning.h"
+#include "link/command_bytes.h"
 #include "receiver_tables.h"
 #include "state/tables.h"
 
@@ -101,7 +101,7 @@ TEST(PanelMeetsReceiver, EveryFilterThePanelShowsIsTheWidthTheReceiverUses) {
 TEST(PanelMeetsReceiver, EveryModeAndAgcThePanelOffersIsTheOneTheReceiverTakes) {
   for (const korvanta::ModeRow& mode : kModeTable) {
     const DeviceState s = ReceiverAfterResend({mode.name.data(), 7.1f, 0.001f, 0, 48, 0, "FAST"});
-    const std::optional<ModeRow> heard = ModeOfNumber(s.mode);
+    const std::optional<ReceiverMode> heard = ModeOfNumber(s.mode);
     ASSERT_TRUE(heard) << mode.name;
     EXPECT_EQ(heard->name, mode.name);
   }

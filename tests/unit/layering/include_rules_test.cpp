@@ -1,5 +1,7 @@
 // The folders are layers: each may include only the folders below it, and
 // only the platform layer, the simulator and the programs see system headers.
+// Inside the platform, each room (a folder of its own) uses only the rooms
+// it must: the waits and the signal handling are shared, the rest stand apart.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,18 +26,28 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"input", {"base", "input"}},
     {"net", {"base", "net"}},
     {"panel", {"base", "seams", "screen", "state", "link", "input", "net", "panel"}},
-    {"platform",
-     {"base", "seams", "screen", "state", "link", "input", "net", "panel", "platform"}},
+    {"platform", {"base", "seams", "screen", "input", "net", "platform"}},
     {"sim", {"base", "seams", "sim"}},
     {"scan", {"base", "seams", "scan"}},
     {"memory_files", {"base", "seams", "state", "link", "memory_files"}},
     {"app",
-     {"base", "seams", "screen", "state", "link", "input", "net", "panel", "platform", "scan",
-      "memory_files", "app"}},
+     {"base", "seams", "screen", "state", "link", "input", "net", "panel", "platform", "sim",
+      "scan", "memory_files", "app"}},
+};
+
+// The platform's rooms and the rooms each may include besides itself.
+const std::map<std::string, std::set<std::string>> kRoomMayInclude = {
+    {"wait", {}},
+    {"signals", {}},
+    {"files", {}},
+    {"clock", {"wait"}},
+    {"terminal", {"wait", "signals"}},
+    {"serial", {"wait", "signals"}},
+    {"sockets", {"wait", "signals"}},
 };
 
 // Folders whose code may use the operating system's own headers.
-const std::set<std::string> kSystemAllowed = {"platform", "sim", "programs", "app"};
+const std::set<std::string> kSystemAllowed = {"platform", "sim", "app"};
 
 const std::regex kQuoted(R"re(^\s*#\s*include\s*"([^"]+)")re");
 const std::regex kAngled(R"re(^\s*#\s*include\s*<([^>]+)>)re");
@@ -64,14 +76,22 @@ std::vector<Include> IncludesOf(const fs::path& file) {
   return found;
 }
 
-// The layer of a source file: its folder under src/, "sim", or "programs" for
-// the files at the top of src/ (main and demo).
+// The layer of a source file: its folder under src/, or "sim".
 std::string LayerOf(const fs::path& file, const fs::path& top) {
   const fs::path relative = fs::relative(file, top);
   const std::string first = relative.begin()->string();
   if (first == "sim") return "sim";
-  if (std::distance(relative.begin(), relative.end()) == 2) return "programs";
   return std::next(relative.begin())->string();
+}
+
+// The platform room of a path below src/platform/ ("platform/serial/lock/x.h"
+// is in "serial"); empty for anything else.
+std::string RoomOf(const std::string& path_below_src) {
+  const fs::path path(path_below_src);
+  if (std::distance(path.begin(), path.end()) < 3 || path.begin()->string() != "platform") {
+    return "";
+  }
+  return std::next(path.begin())->string();
 }
 
 std::vector<fs::path> Sources(const fs::path& top) {
@@ -100,11 +120,12 @@ TEST(Layering, EveryIncludePointsDownAndSystemHeadersStayInThePlatform) {
         }
         continue;
       }
-      if (layer == "programs") continue;
       const std::size_t slash = inc.target.find('/');
       if (slash == std::string::npos) {
-        // A header beside the file; only the simulator has those.
-        if (layer != "sim") faults.push_back(where + " (no layer named)");
+        // A header beside the file; only the simulator has those, and the
+        // programs name the simulator's headers so.
+        const bool simulator_header = layer == "app" && fs::exists(top / "sim" / inc.target);
+        if (layer != "sim" && !simulator_header) faults.push_back(where + " (no layer named)");
         continue;
       }
       const std::string to = inc.target.substr(0, slash);
@@ -115,6 +136,33 @@ TEST(Layering, EveryIncludePointsDownAndSystemHeadersStayInThePlatform) {
     }
   }
   EXPECT_GT(checked, 100);  // the tree was found and read
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
+TEST(Layering, ThePlatformRoomsUseOnlyTheRoomsTheyMay) {
+  const fs::path top = KORVANTA_SOURCE_DIR;
+  std::vector<std::string> faults;
+  int checked = 0;
+  for (const fs::path& file : Sources(top)) {
+    if (LayerOf(file, top) != "platform") continue;
+    const std::string room = RoomOf(fs::relative(file, top / "src").string());
+    const auto rule = kRoomMayInclude.find(room);
+    if (rule == kRoomMayInclude.end()) {
+      faults.push_back(file.string() + " (not in a room of the platform)");
+      continue;
+    }
+    for (const Include& inc : IncludesOf(file)) {
+      if (!inc.quoted) continue;
+      const std::string to = RoomOf(inc.target);
+      if (to.empty()) continue;
+      ++checked;
+      if (to != room && !rule->second.count(to)) {
+        faults.push_back(inc.file + ":" + std::to_string(inc.line) + ": " + inc.target + " (" +
+                         room + " may not include " + to + ")");
+      }
+    }
+  }
+  EXPECT_GT(checked, 20);  // the rooms were found and read
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
@@ -139,7 +187,8 @@ TEST(Layering, EachHeaderHasItsOwnSourceOrIsHeaderOnly) {
     const fs::path header = fs::path(file).replace_extension(".h");
     if (fs::exists(header)) continue;
     // Only the programs' entries stand alone.
-    if (LayerOf(file, top) == "programs" || file.filename().string().ends_with("_main.cpp")) continue;
+    const std::string name = file.filename().string();
+    if (name == "main.cpp" || name == "demo.cpp" || name.ends_with("_main.cpp")) continue;
     ADD_FAILURE() << file.string() << " has no header of its own name";
   }
 }

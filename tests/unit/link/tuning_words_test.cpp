@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/run_time_error.h"
-#include "link/tuning.h"
+#include "link/command_bytes.h"
 #include "test_rig.h"
 
 namespace korvanta {

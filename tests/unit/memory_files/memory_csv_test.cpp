@@ -9,7 +9,7 @@
 #include "memory_files/memory_csv.h"
 #include "memory_files/settings_memories.h"
 #include "state/settings_reader.h"
-#include "state/settings_writer.h"
+#include "state/settings_text.h"
 #include "state/tables.h"
 
 namespace korvanta::memory_files {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/lock_holder.h"
+#include "platform/serial/lock/lock_holder.h"
 
 namespace korvanta {
 namespace {

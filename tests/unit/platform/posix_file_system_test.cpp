@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "platform/posix_file_errors.h"
-#include "platform/posix_file_system.h"
+#include "platform/files/posix_file_errors.h"
+#include "platform/files/posix_file_system.h"
 #include "temp_dir.h"
 
 namespace korvanta {
@@ -99,6 +99,45 @@ TEST_F(PosixFiles, RemoveTakesALinkAndLeavesItsTarget) {
   EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path() / "link")));
   EXPECT_EQ(dir.Read("target"), "kept");
   EXPECT_TRUE(files.Exists(At("target")));
+}
+
+mode_t ModeOf(const fs::path& path) {
+  struct stat status {};
+  EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+  return status.st_mode & 07777;
+}
+
+TEST_F(PosixFiles, MakeDirectoriesMakesEachMissingFolderForTheUserAlone) {
+  const mode_t previous = ::umask(0);  // the mode asked for, not the umask, keeps others out
+  files.MakeDirectories(At("home/.local/share/korvanta"));
+  ::umask(previous);
+  for (const char* folder : {"home", "home/.local", "home/.local/share", "home/.local/share/korvanta"}) {
+    EXPECT_TRUE(fs::is_directory(dir.path() / folder)) << folder;
+    EXPECT_EQ(ModeOf(dir.path() / folder), 0700u) << folder;
+  }
+  // Made already, and a trailing slash: nothing changes.
+  fs::permissions(dir.path() / "home", fs::perms(0750));
+  files.MakeDirectories(At("home/.local/share/korvanta/"));
+  EXPECT_EQ(ModeOf(dir.path() / "home"), 0750u);
+}
+
+TEST_F(PosixFiles, MakeDirectoriesFollowsALinkAboveButNeverAtTheDirectoryItself) {
+  fs::create_directory(dir.path() / "elsewhere");
+  fs::create_symlink(dir.path() / "elsewhere", dir.path() / "above");
+  files.MakeDirectories(At("above/korvanta"));
+  EXPECT_TRUE(fs::is_directory(dir.path() / "elsewhere/korvanta"));
+
+  fs::create_directory(dir.path() / "theirs");
+  fs::create_symlink(dir.path() / "theirs", dir.path() / "to-directory");
+  fs::create_symlink(dir.path() / "missing", dir.path() / "dangling");
+  dir.Write("file", "");
+  for (const char* name : {"to-directory", "dangling"}) {
+    EXPECT_EQ(ErrorOf([&] { files.MakeDirectories(At(name)); }), 75) << name;
+    EXPECT_EQ(reason, "directory is a link") << name;
+  }
+  EXPECT_EQ(ErrorOf([&] { files.MakeDirectories(At("file")); }), 57);
+  EXPECT_EQ(reason, "not a directory");
+  EXPECT_FALSE(fs::exists(dir.path() / "missing")) << "a dangling link's target was made";
 }
 
 TEST(PosixFileErrors, NumbersReasonsAndFileSystemsWithoutHardLinks) {

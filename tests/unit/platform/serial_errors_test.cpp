@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "platform/serial_errors.h"
+#include "platform/serial/serial_errors.h"
 
 namespace korvanta {
 namespace {

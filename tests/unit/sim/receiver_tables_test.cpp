@@ -77,7 +77,7 @@ TEST(ReceiverTables, EachModeByteSelectsItsMode) {
       {0x41, std::nullopt, "", 0, 0},
   };
   for (const auto& c : cases) {
-    const std::optional<ModeRow> row = ModeOfByte(c.byte);
+    const std::optional<ReceiverMode> row = ModeOfByte(c.byte);
     ASSERT_EQ(row.has_value(), c.mode.has_value()) << c.byte;
     ReceiverDevice device;
     device.Feed(Command('M', 0x32) + Command('M', c.byte));

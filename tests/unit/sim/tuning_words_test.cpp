@@ -48,7 +48,7 @@ TEST(TuningWords, SixBytesGiveTheSynthesizerAndTheCorrection) {
       {"30 MHz", Bytes({0x75, 0x30, 0x00, 0x00, 0x77, 0x70}), 30000, 0, 30576, 30000000, 3200},
   };
   for (const auto& c : cases) {
-    const TuningWords words = WordsOfBytes(c.data);
+    const ReceivedWords words = WordsOfBytes(c.data);
     EXPECT_EQ(words.coarse, c.coarse) << c.name;
     EXPECT_EQ(words.fine, c.fine) << c.name;
     EXPECT_EQ(words.bfo, c.bfo) << c.name;
@@ -84,7 +84,7 @@ TEST(TuningWords, TheDeviceTunesToTheDialFrequencyOfTheWords) {
     device.Feed(c.mode_command + "N" + c.data + "\r\r");
     ASSERT_TRUE(device.state().tuned) << c.name;
     EXPECT_NEAR(device.state().tuned_mhz * 1e6, c.dial_hz, 0.001) << c.name;
-    const std::optional<ModeRow> mode = ModeOfNumber(device.state().mode);
+    const std::optional<ReceiverMode> mode = ModeOfNumber(device.state().mode);
     EXPECT_NEAR(DialHz(WordsOfBytes(c.data), mode), c.dial_hz, 0.001) << c.name;
   }
 }

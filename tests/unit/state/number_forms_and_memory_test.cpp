@@ -48,26 +48,26 @@ TEST(MemoryEntry, HoldsTheFieldsAsStoredTextsInBankOrder) {
   MemoryBank bank;
   StoreEntry(bank, 1, UsbSetUp(), " ");
   const auto& f = bank.entries[1].fields;
-  EXPECT_EQ(f[kMark], " ");
-  EXPECT_EQ(f[kLineLevel], " 3");
-  EXPECT_EQ(f[kVolume], " 12.5");
-  EXPECT_EQ(f[kModeCode], " 49");
-  EXPECT_EQ(f[kBfoWord], " 33500");
-  EXPECT_EQ(f[kModeName], "USB");
-  EXPECT_EQ(f[kFrequency], " 9.58");
-  EXPECT_EQ(f[kFilter], " 12");
-  EXPECT_EQ(f[kBfoOffset], " 0");
-  EXPECT_EQ(f[kAgcName], "FAST");
-  EXPECT_EQ(f[kAgcCode], " 51");
-  EXPECT_EQ(f[kStep], " .001");
-  EXPECT_EQ(f[kModeOffset], "-.00007");
-  EXPECT_EQ(f[kName], "BBC");
+  EXPECT_EQ(f[MemoryField::kMark], " ");
+  EXPECT_EQ(f[MemoryField::kLineLevel], " 3");
+  EXPECT_EQ(f[MemoryField::kVolume], " 12.5");
+  EXPECT_EQ(f[MemoryField::kModeCode], " 49");
+  EXPECT_EQ(f[MemoryField::kBfoWord], " 33500");
+  EXPECT_EQ(f[MemoryField::kModeName], "USB");
+  EXPECT_EQ(f[MemoryField::kFrequency], " 9.58");
+  EXPECT_EQ(f[MemoryField::kFilter], " 12");
+  EXPECT_EQ(f[MemoryField::kBfoOffset], " 0");
+  EXPECT_EQ(f[MemoryField::kAgcName], "FAST");
+  EXPECT_EQ(f[MemoryField::kAgcCode], " 51");
+  EXPECT_EQ(f[MemoryField::kStep], " .001");
+  EXPECT_EQ(f[MemoryField::kModeOffset], "-.00007");
+  EXPECT_EQ(f[MemoryField::kName], "BBC");
 }
 
 TEST(MemoryEntry, LoadGivesBackTheSetUpAndTheMark) {
   MemoryBank bank;
   StoreEntry(bank, 7, UsbSetUp(), " ");
-  bank.entries[7].fields[kMark] = "D";
+  bank.entries[7].fields[MemoryField::kMark] = "D";
   LiveSettings live;
   live.sideband_sign = 0;
   EXPECT_EQ(LoadEntry(bank, 7, live), "D");

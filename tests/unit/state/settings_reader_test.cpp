@@ -49,7 +49,7 @@ ReceiverSettings Defaults(const char* tag) {
   return d;
 }
 
-std::string Name(const State& s, int n) { return s.bank.entries[n].fields[kName]; }
+std::string Name(const State& s, int n) { return s.bank.entries[n].fields[MemoryField::kName]; }
 
 struct Case {
   const char* name;
@@ -80,10 +80,10 @@ TEST(SettingsReader, FixtureFiles) {
          ASSERT_EQ(s.bank.count, 2);
          EXPECT_EQ(s.bank.pointer, 1);
          const auto& f = s.bank.entries[1].fields;
-         EXPECT_EQ(f[kMark], " ");
-         EXPECT_EQ(f[kName], "BBC");
-         EXPECT_EQ(f[kFrequency], " 9.58");
-         EXPECT_EQ(f[kStep], " .005");
+         EXPECT_EQ(f[MemoryField::kMark], " ");
+         EXPECT_EQ(f[MemoryField::kName], "BBC");
+         EXPECT_EQ(f[MemoryField::kFrequency], " 9.58");
+         EXPECT_EQ(f[MemoryField::kStep], " .005");
          // The live settings end as VFO A, whatever the last record was.
          EXPECT_EQ(static_cast<ReceiverSettings>(s.live), s.vfos.a);
          EXPECT_EQ(s.live.sideband_sign, 1.0f);
@@ -96,17 +96,17 @@ TEST(SettingsReader, FixtureFiles) {
          // The shifted record: "B" read as a number, 5 as the tag.
          ASSERT_EQ(s.bank.count, 2);
          const auto& f = s.bank.entries[1].fields;
-         EXPECT_EQ(f[kFrequency], " 0");
-         EXPECT_EQ(f[kName], "5");
-         EXPECT_EQ(f[kLineLevel], " 20");
-         EXPECT_EQ(f[kModeCode], " 34000");
-         EXPECT_EQ(f[kBfoWord], " 0");
-         EXPECT_EQ(f[kModeName], "27");
-         EXPECT_EQ(f[kFilter], " 600");
-         EXPECT_EQ(f[kAgcName], "49");
-         EXPECT_EQ(f[kAgcCode], " .0001");
-         EXPECT_EQ(f[kStep], " 0");
-         EXPECT_EQ(f[kModeOffset], " 9.58");
+         EXPECT_EQ(f[MemoryField::kFrequency], " 0");
+         EXPECT_EQ(f[MemoryField::kName], "5");
+         EXPECT_EQ(f[MemoryField::kLineLevel], " 20");
+         EXPECT_EQ(f[MemoryField::kModeCode], " 34000");
+         EXPECT_EQ(f[MemoryField::kBfoWord], " 0");
+         EXPECT_EQ(f[MemoryField::kModeName], "27");
+         EXPECT_EQ(f[MemoryField::kFilter], " 600");
+         EXPECT_EQ(f[MemoryField::kAgcName], "49");
+         EXPECT_EQ(f[MemoryField::kAgcCode], " .0001");
+         EXPECT_EQ(f[MemoryField::kStep], " 0");
+         EXPECT_EQ(f[MemoryField::kModeOffset], " 9.58");
          // The third record runs out at the end of the file: no effect, and
          // no record filled B.
          EXPECT_EQ(s.vfos.b, Defaults("B"));
@@ -135,14 +135,14 @@ TEST(SettingsReader, FixtureFiles) {
        [](const State& s) {
          ASSERT_EQ(s.bank.count, 2);
          EXPECT_EQ(Name(s, 1), "BBC, LONDON");
-         EXPECT_EQ(s.bank.entries[1].fields[kVolume], " 48");
+         EXPECT_EQ(s.bank.entries[1].fields[MemoryField::kVolume], " 48");
        }},
       {"number items with letters",
        kUsbA + kCwB + MemoryLine("X", "9.58xyz") + MemoryLine("Y", "abc"),
        [](const State& s) {
          ASSERT_EQ(s.bank.count, 3);
-         EXPECT_EQ(s.bank.entries[1].fields[kFrequency], " 9.58");
-         EXPECT_EQ(s.bank.entries[2].fields[kFrequency], " 0");
+         EXPECT_EQ(s.bank.entries[1].fields[MemoryField::kFrequency], " 9.58");
+         EXPECT_EQ(s.bank.entries[2].fields[MemoryField::kFrequency], " 0");
          EXPECT_EQ(Name(s, 2), "Y");
        }},
       {"a number too large for single precision ends the reading",
@@ -213,7 +213,7 @@ TEST(SettingsReader, FixtureFiles) {
          // The name runs to the quote before B; the items after it shift.
          ASSERT_EQ(s.bank.count, 2);
          EXPECT_EQ(Name(s, 1), "OPEN,0\r\n7.05,");
-         EXPECT_EQ(s.bank.entries[1].fields[kLineLevel], " 0");  // B" read as a number
+         EXPECT_EQ(s.bank.entries[1].fields[MemoryField::kLineLevel], " 0");  // B" read as a number
          EXPECT_EQ(s.vfos.b, Defaults("B"));
        }},
   };

@@ -1,7 +1,7 @@
 // One record of the settings file, byte for byte.
 #include <gtest/gtest.h>
 
-#include "state/settings_writer.h"
+#include "state/settings_text.h"
 #include "state/tables.h"
 
 namespace korvanta {

@@ -1,0 +1,130 @@
+#include "link/command_bytes.h"
+
+#include <cmath>
+
+#include "base/whole_number.h"
+#include "base/run_time_error.h"
+#include "state/tables.h"
+
+namespace korvanta {
+namespace {
+
+// The constants are single-precision values; each formula reads them as such.
+constexpr float kWideMargin = 0.00001f;    // MHz
+constexpr float kNarrowMargin = 0.000002f; // MHz, for steps of 10 Hz and less
+constexpr float kSidebandCorrection = 1500.0f;
+constexpr float kGuard = 200.0f;
+constexpr float kFixedOffset = -0.00125f;  // MHz
+constexpr float kStepsPerMhz = 400.0f;
+constexpr float kFineScale = 1365000.0f;
+constexpr float kCoarseBase = 18000.0f;
+constexpr float kBfoScale = 273.0f;
+constexpr float kBfoBase = 2184000.0f;
+
+double D(float value) { return static_cast<double>(value); }
+
+// The filter-centre correction in Hz for the mode and filter.
+float Correction(const LiveSettings& live) {
+  float correction = static_cast<float>(D(FilterBandwidth(live.filter)) / 2 + D(kGuard));
+  if (live.mode_name == "USB" || live.mode_name == "LSB") {
+    correction = static_cast<float>(D(kSidebandCorrection) + D(kGuard));
+  }
+  if (live.mode_name == "CW") correction = static_cast<float>(D(kGuard) / 2);
+  return correction;
+}
+
+void AppendWord(std::string& text, float word) {
+  const float high = static_cast<float>(std::floor(D(word) / 256));
+  const float low = static_cast<float>(D(word) - D(high) * 256);
+  text += static_cast<char>(CommandByte(high));
+  text += static_cast<char>(CommandByte(low));
+}
+
+std::string Command(char letter, std::string_view data) {
+  std::string text(1, letter);
+  text += data;
+  text += '\r';
+  return text;
+}
+
+// On the wire 0 is the loudest.
+double LevelByte(float value) { return 63 - D(value); }
+
+std::string LevelCommand(char letter, float value) {
+  std::string data;
+  data += static_cast<char>(CommandByte(127));
+  data += static_cast<char>(CommandByte(LevelByte(value)));
+  return Command(letter, data);
+}
+
+}  // namespace
+
+TuningWords ComputeTuningWords(LiveSettings& live, VfoBank& vfos) {
+  const double step = D(live.step);
+  if (step == 0) throw RunTimeError(ErrorNumber::kDivisionByZero, "division by zero");
+  const float margin = live.step > kWideMargin ? kWideMargin : kNarrowMargin;
+  // A step so small that the count overflows a single is error 6, raised
+  // before the frequency or the VFO changes; every store below checks alike.
+  const float step_count = ToSingle(std::floor((D(live.frequency) + D(margin)) / step));
+  live.frequency = ToSingle(D(step_count) * step);
+
+  // The VFO keeps the BFO word of the previous computation.
+  StoreIntoActiveVfo(live, vfos);
+
+  const float correction = Correction(live);
+  const double shift = D(correction) + D(live.bfo_offset);
+  const float tuning = ToSingle(
+      ((100000.0 * D(live.frequency)) / 100000.0 + (D(live.mode_offset) + D(kFixedOffset))) +
+      ((shift * D(live.sideband_sign)) / 1000000.0));
+
+  TuningWords words;
+  const float k = ToSingle(std::floor(D(tuning) * D(kStepsPerMhz)));
+  words.fine = ToSingle(std::floor((D(tuning) * D(kStepsPerMhz) - D(k)) * D(kFineScale) / 100));
+  words.coarse = ToSingle(D(k) + D(kCoarseBase));
+  words.bfo = ToSingle(std::floor((shift * D(kBfoScale) + D(kBfoBase)) / 100));
+  live.bfo_word = words.bfo;
+  return words;
+}
+
+unsigned char CommandByte(double value) {
+  const int whole = WholeNumber(value);
+  if (whole < 0 || whole > 255) {
+    throw RunTimeError(ErrorNumber::kIllegalFunctionCall, "command byte out of range");
+  }
+  return static_cast<unsigned char>(whole);
+}
+
+bool LevelFitsCommand(float value) {
+  const double byte = LevelByte(value);
+  if (!(byte > -1 && byte < 256)) return false;  // NaN included
+  const int whole = WholeNumber(byte);
+  return whole >= 0 && whole <= 255;
+}
+
+std::string TuningCommand(const TuningWords& words) {
+  std::string data;
+  AppendWord(data, words.coarse);
+  AppendWord(data, words.fine);
+  AppendWord(data, words.bfo);
+  return Command('N', data);
+}
+
+std::string FilterCommand(const ReceiverSettings& s) {
+  return Command('W', std::string(1, static_cast<char>(CommandByte(s.filter))));
+}
+
+std::string ModeCommand(const ReceiverSettings& s) {
+  return Command('M', std::string(1, static_cast<char>(CommandByte(s.mode_code))));
+}
+
+std::string VolumeCommand(const ReceiverSettings& s) { return LevelCommand('V', s.volume); }
+
+std::string LineLevelCommand(const ReceiverSettings& s) {
+  return LevelCommand('A', s.line_level);
+}
+
+std::string AgcCommand(const ReceiverSettings& s) {
+  return Command('G', std::string(1, static_cast<char>(CommandByte(s.agc_code))));
+}
+
+}  // namespace korvanta

@@ -1,0 +1,43 @@
+#pragma once
+// The receiver as other programs on the network control port see it: reads
+// come from the panel's state, with a set that still waits counted as done;
+// every set is taken at once and held until the panel can carry it out
+// (remote_sets.h), the last of each setting winning.
+#include "net/rig_control.h"
+
+namespace korvanta {
+
+struct Program;
+struct SettingsMark;
+
+class PanelAsRig : public net::RigControl {
+ public:
+  explicit PanelAsRig(Program& program) : program_(program) {}
+
+  std::int64_t FrequencyHz() const override;
+  int SetFrequencyHz(std::int64_t hz) override;
+  net::Mode CurrentMode() const override;
+  int PassbandHz() const override;
+  int SetMode(net::Mode mode, int passband_hz) override;
+  net::Vfo ActiveVfo() const override;
+  int SetVfo(net::Vfo vfo) override;
+  double AfLevel() const override;
+  int SetAfLevel(double level) override;
+  net::Agc AgcSpeed() const override;
+  int SetAgcSpeed(net::Agc agc) override;
+  int CwPitchHz() const override;
+  int SetCwPitchHz(int hz) override;
+  std::optional<int> RawStrength() const override;
+  std::string InfoText() const override;
+  bool SetsAllowed() const override;
+
+ private:
+  // How the panel stands now, for the set being taken.
+  SettingsMark Mark() const;
+  // Holds are carried out at once when the panel and the line are free.
+  int Taken();
+
+  Program& program_;
+};
+
+}  // namespace korvanta

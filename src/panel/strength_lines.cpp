@@ -1,0 +1,54 @@
+#include "panel/strength_lines.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "base/whole_number.h"
+#include "link/strength_poll.h"
+#include "panel/program.h"
+#include "state/tables.h"
+
+namespace korvanta {
+namespace {
+
+void DrawLines(const Program& program, float db, float bar) {
+  Console& c = program.console;
+  const LiveSettings& live = program.live;
+  c.PlaceCursor(kPromptRow, kPromptColumn);
+  c.WriteText(std::string(60, ' '), Ending::LineEnd);
+  c.PlaceCursor(kPromptRow, kPromptColumn + 2);
+  c.WritePicture("##.#", static_cast<float>(std::fabs(static_cast<double>(db) - 5)),
+                 Ending::LineEnd);
+  c.PlaceCursor(kPromptRow, kPromptColumn + 8);
+  const int length = WholeNumber(bar);
+  c.WriteText(std::string(static_cast<std::size_t>(length), '='), Ending::LineEnd);
+
+  c.PlaceCursor(kPromptRow - 2, kPromptColumn);
+  c.WriteText(c.TimeOfDayText(), Ending::LineEnd);
+  c.PlaceCursor(kPromptRow - 2, kPromptColumn + 10);
+  c.WriteText(live.mode_name, Ending::LineEnd);
+  c.PlaceCursor(kPromptRow - 2, kPromptColumn + 14);
+  c.WriteNumber(FilterBandwidth(live.filter), Ending::LineEnd);
+  c.PlaceCursor(kPromptRow - 2, kPromptColumn + 22);
+  c.WriteText(std::string("VFO ") + program.vfos.active, Ending::LineEnd);
+  c.PlaceCursor(kPromptRow - 2, kPromptColumn + 30);
+  c.WriteText(live.agc_name, Ending::LineEnd);
+  c.PlaceCursor(kPromptRow, kPromptColumn);
+}
+
+}  // namespace
+
+void PollSignalStrength(Program& program) {
+  // What the last command changed is on the screen before the reply wait.
+  if (program.link.ReceiverKnown()) program.console.Show();
+  const std::optional<float> value = PollStrength(program.link);
+  if (!value) return;
+  program.last_strength = value;
+  const float db = StrengthDb(*value);
+  float bar = static_cast<float>(static_cast<double>(db) / 2 - 10);
+  if (bar < 0) bar = 0;
+  DrawLines(program, db, bar);
+}
+
+}  // namespace korvanta

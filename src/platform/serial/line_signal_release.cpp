@@ -1,0 +1,61 @@
+#include "platform/serial/line_signal_release.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+namespace korvanta {
+namespace {
+
+enum SlotState : int { kFree, kFilling, kHeld };
+
+struct HeldLine {
+  std::atomic<int> state{kFree};
+  int fd = -1;
+  termios saved{};
+  char lock_file[PATH_MAX] = {};
+};
+static_assert(std::atomic<int>::is_always_lock_free, "a handler may only touch lock-free atomics");
+
+// A panel holds one line; tests open a few at once.
+constexpr int kSlots = 4;
+HeldLine g_held[kSlots];  // see the header: the one process-wide record
+
+}  // namespace
+
+int RecordHeldLine(int fd, const termios& saved, const char* lock_file) noexcept {
+  const std::size_t length = std::strlen(lock_file);
+  if (length >= PATH_MAX) return -1;
+  for (int slot = 0; slot < kSlots; ++slot) {
+    HeldLine& line = g_held[slot];
+    int expected = kFree;
+    if (!line.state.compare_exchange_strong(expected, kFilling)) continue;
+    line.fd = fd;
+    line.saved = saved;
+    std::memcpy(line.lock_file, lock_file, length + 1);
+    line.state.store(kHeld, std::memory_order_release);
+    return slot;
+  }
+  return -1;
+}
+
+void ForgetHeldLine(int slot) noexcept {
+  if (slot >= 0 && slot < kSlots) g_held[slot].state.store(kFree, std::memory_order_release);
+}
+
+void ReleaseSerialLinesForSignal() noexcept {
+  const int saved_errno = errno;
+  for (HeldLine& line : g_held) {
+    if (line.state.load(std::memory_order_acquire) != kHeld) continue;
+    ::ioctl(line.fd, TIOCNXCL);
+    ::tcsetattr(line.fd, TCSANOW, &line.saved);
+    if (line.lock_file[0] != '\0') ::unlink(line.lock_file);
+  }
+  errno = saved_errno;
+}
+
+}  // namespace korvanta

@@ -1,0 +1,34 @@
+#pragma once
+// Owning a serial port the way Linux serial programs do: the UUCP lock file
+// before the device is opened, then flock() and exclusive use (TIOCEXCL) on
+// the open descriptor. Each is given back on close, in reverse order.
+#include <string>
+
+#include "platform/serial/lock/uucp_lock_file.h"
+
+namespace korvanta {
+
+inline constexpr const char* kSystemLockDirectory = "/run/lock";
+
+class LineLock {
+ public:
+  explicit LineLock(std::string lock_directory) : file_(std::move(lock_directory)) {}
+
+  // Before the open. A live lock of another process throws RunTimeError 68
+  // ("PATH is in use by process PID").
+  void TakeName(const std::string& path);
+  // On the open descriptor. Another program's flock throws 68; a failing
+  // TIOCEXCL throws 57. Nothing is left taken on the descriptor when it throws.
+  void TakeDescriptor(int fd, const std::string& path);
+  // Before the close: TIOCNXCL and the flock dropped. 0 or the first errno.
+  int ReleaseDescriptor(int fd);
+  // After the close: the lock file removed. 0 or the errno.
+  int ReleaseName() { return file_.Release(); }
+
+  const std::string& lock_file() const { return file_.held(); }
+
+ private:
+  UucpLockFile file_;
+};
+
+}  // namespace korvanta

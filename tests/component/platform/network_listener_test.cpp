@@ -1,0 +1,172 @@
+// The network control port's sockets: many clients, long lines, floods,
+// clients that never read or vanish mid-line. Served the way the panel's
+// waits serve them, through PollWithShared.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fake_rig_control.h"
+#include "platform/sockets/network_listener.h"
+
+namespace korvanta {
+namespace {
+
+class Client {
+ public:
+  explicit Client(int port, int receive_buffer = 0) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (receive_buffer > 0) {
+      ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
+    }
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+  }
+  ~Client() { Close(); }
+  bool connected() const { return connected_; }
+  void Send(const std::string& bytes) const {
+    ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  }
+  // What has arrived, without waiting; "" at end of file sets closed().
+  std::string Take() {
+    std::string got;
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+      if (n > 0) {
+        got.append(buffer, static_cast<std::size_t>(n));
+        continue;
+      }
+      if (n == 0) closed_ = true;
+      return got;
+    }
+  }
+  bool closed() const { return closed_; }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+  bool closed_ = false;
+};
+
+class NetworkPortTest : public ::testing::Test {
+ protected:
+  // Serves as a panel wait would, until `done` or two seconds.
+  bool ServeUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < end) {
+      std::vector<pollfd> own;
+      PollWithShared(own, 5, &port);
+      if (done()) return true;
+    }
+    return done();
+  }
+  std::string AnswerTo(Client& client, const std::string& line, std::size_t length) {
+    client.Send(line);
+    std::string got;
+    ServeUntil([&] {
+      got += client.Take();
+      return got.size() >= length;
+    });
+    return got;
+  }
+
+  TcpListener listener{"127.0.0.1", 0};
+  net::testing::FakeRigControl rig;
+  NetworkListener port{listener, rig};
+};
+
+TEST_F(NetworkPortTest, EightClientsAtOnceAreEachAnswered) {
+  std::vector<std::unique_ptr<Client>> clients;
+  for (int i = 0; i < 8; ++i) {
+    clients.push_back(std::make_unique<Client>(listener.port()));
+    ASSERT_TRUE(clients.back()->connected());
+  }
+  for (auto& c : clients) c->Send("f\n");
+  std::vector<std::string> got(clients.size());
+  ServeUntil([&] {
+    bool all = true;
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+      got[i] += clients[i]->Take();
+      all = all && got[i] == "7100000\n";
+    }
+    return all;
+  });
+  for (const std::string& answer : got) EXPECT_EQ(answer, "7100000\n");
+  EXPECT_EQ(port.clients(), 8u);
+}
+
+TEST_F(NetworkPortTest, HostileInputIsRefusedAndTheNextLineStillServed) {
+  Client client(listener.port());
+  const struct {
+    const char* what;
+    std::string sent;
+    std::string answer;
+  } cases[] = {
+      {"too long", std::string(2000, 'f') + "\nf\n", "RPRT -8\n7100000\n"},
+      {"binary", std::string("\x01\xff\x80\n", 4) + "f\n", "RPRT -8\n7100000\n"},
+      {"partial then the rest", "f", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AnswerTo(client, c.sent, c.answer.size()), c.answer) << c.what;
+  }
+  EXPECT_EQ(AnswerTo(client, "\n", 8), "7100000\n");  // ends the partial "f"
+}
+
+TEST_F(NetworkPortTest, AClientThatNeverReadsIsDroppedAndOthersGoOn) {
+  Client reader(listener.port());
+  Client flooder(listener.port(), 4096);
+  ASSERT_TRUE(ServeUntil([&] { return port.clients() == 2; }));
+  // Commands without end, answers never read: past the socket buffers and
+  // the session's bound the flooder is dropped.
+  std::string flood;
+  for (int i = 0; i < 2000; ++i) flood += "f\n";
+  EXPECT_TRUE(ServeUntil([&] {
+    flooder.Send(flood);
+    return port.clients() < 2;
+  }));
+  EXPECT_EQ(AnswerTo(reader, "f\n", 8), "7100000\n");
+}
+
+TEST_F(NetworkPortTest, AClientGoneMidLineOrAfterQIsClosed) {
+  {
+    Client gone(listener.port());
+    gone.Send("F 71");
+    ServeUntil([&] { return port.clients() == 1; });
+  }
+  ASSERT_TRUE(ServeUntil([&] { return port.clients() == 0; }));
+  EXPECT_TRUE(rig.calls.empty());  // the cut line was never carried out
+
+  Client quitter(listener.port());
+  EXPECT_EQ(AnswerTo(quitter, "q\n", 7), "RPRT 0\n");
+  EXPECT_TRUE(ServeUntil([&] { return port.clients() == 0; }));
+}
+
+TEST(TcpListener, APortInUseIsOneClearLine) {
+  TcpListener first("127.0.0.1", 0);
+  try {
+    TcpListener second("127.0.0.1", first.port());
+    FAIL() << "bound twice";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "cannot listen on 127.0.0.1:" + std::to_string(first.port()) +
+                  ": Address already in use");
+  }
+}
+
+}  // namespace
+}  // namespace korvanta

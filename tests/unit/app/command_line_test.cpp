@@ -1,0 +1,175 @@
+// The command lines of korvanta and korvanta-demo as tables: each row is the
+// arguments and KORVANTA_PORT, and what the parser must make of them.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/command_line_usage.h"
+
+namespace korvanta {
+namespace {
+
+constexpr const char* kDefault = "/dev/ttyDEFAULT";
+using Action = CommandLineAction;
+
+CommandLine Parse(Executable program, std::vector<std::string> args, const char* env) {
+  args.insert(args.begin(), "korvanta");
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  argv.push_back(nullptr);
+  return ParseCommandLine(program, static_cast<int>(args.size()), argv.data(), env, kDefault);
+}
+
+PanelOptions Options(std::string port, std::string dir = ".", std::string trace = "",
+                     std::optional<ListenAddress> listen = std::nullopt) {
+  return PanelOptions{std::move(port), std::move(dir), std::move(trace), std::move(listen)};
+}
+
+struct Case {
+  std::vector<std::string> args;
+  const char* env;
+  Action action;
+  PanelOptions options;      // checked for kRun
+  std::string problem_part = "";  // checked for kUsageError
+};
+
+void Check(Executable program, const Case& c) {
+  std::string shown;
+  for (const auto& a : c.args) shown += " [" + a + "]";
+  SCOPED_TRACE(shown + (c.env ? std::string(" KORVANTA_PORT=") + c.env : ""));
+  const CommandLine line = Parse(program, c.args, c.env);
+  ASSERT_EQ(line.action, c.action) << line.problem;
+  if (c.action == Action::kRun) {
+    EXPECT_EQ(line.options, c.options);
+  }
+  if (c.action == Action::kUsageError) {
+    EXPECT_NE(line.problem.find(c.problem_part), std::string::npos) << line.problem;
+    EXPECT_EQ(line.problem.find('\n'), std::string::npos) << line.problem;
+  }
+}
+
+TEST(CommandLine, PanelOptionsEachFormAndThePortsPrecedence) {
+  const ListenAddress any{"0.0.0.0", 4532};
+  const std::vector<Case> cases = {
+      {{}, nullptr, Action::kRun, Options(kDefault)},
+      {{}, "", Action::kRun, Options(kDefault)},  // set but empty: as if not set
+      {{}, "/dev/ttyUSB1", Action::kRun, Options("/dev/ttyUSB1")},
+      {{"--port", "/dev/ttyUSB0"}, "/dev/ttyUSB1", Action::kRun, Options("/dev/ttyUSB0")},
+      {{"-p", "/dev/ttyUSB0"}, nullptr, Action::kRun, Options("/dev/ttyUSB0")},
+      {{"--port=/dev/serial/by-id/usb-FTDI_X-if00-port0"}, "/dev/ttyUSB1", Action::kRun,
+       Options("/dev/serial/by-id/usb-FTDI_X-if00-port0")},
+      {{"-p/dev/ttyACM0"}, nullptr, Action::kRun, Options("/dev/ttyACM0")},
+      {{"--dir", "/srv/radio"}, nullptr, Action::kRun, Options(kDefault, "/srv/radio")},
+      {{"-d", "rx"}, nullptr, Action::kRun, Options(kDefault, "rx")},
+      {{"--dir=rx"}, nullptr, Action::kRun, Options(kDefault, "rx")},
+      {{"--trace", "line.log"}, nullptr, Action::kRun, Options(kDefault, ".", "line.log")},
+      {{"--trace=line.log"}, nullptr, Action::kRun, Options(kDefault, ".", "line.log")},
+      {{"--listen", "0.0.0.0:4532"}, nullptr, Action::kRun, Options(kDefault, ".", "", any)},
+      {{"-p", "a", "-d", "b", "--trace", "c", "--listen=0.0.0.0:4532"}, "e", Action::kRun,
+       Options("a", "b", "c", any)},
+      {{"--port", "a", "--port", "b"}, nullptr, Action::kRun, Options("b")},  // the last one
+      {{"--"}, nullptr, Action::kRun, Options(kDefault)},
+      {{"--help"}, nullptr, Action::kHelp, {}, ""},
+      {{"-h"}, nullptr, Action::kHelp, {}, ""},
+      {{"--version"}, nullptr, Action::kVersion, {}, ""},
+      {{"-V"}, nullptr, Action::kVersion, {}, ""},
+      {{"--port"}, nullptr, Action::kUsageError, {}, "--port needs a value"},
+      {{"-p"}, nullptr, Action::kUsageError, {}, "--port needs a value"},
+      {{"--dir"}, nullptr, Action::kUsageError, {}, "--dir needs a value"},
+      {{"--trace"}, nullptr, Action::kUsageError, {}, "--trace needs a value"},
+      {{"--listen"}, nullptr, Action::kUsageError, {}, "--listen needs a value"},
+      {{"--port="}, nullptr, Action::kUsageError, {}, "--port needs a non-empty value"},
+      {{"--bogus"}, nullptr, Action::kUsageError, {}, "unknown option '--bogus'"},
+      {{"-x"}, nullptr, Action::kUsageError, {}, "unknown option '-x'"},
+      {{"--help=yes"}, nullptr, Action::kUsageError, {}, "unknown option"},
+      {{"/dev/ttyUSB0"}, nullptr, Action::kUsageError, {}, "unexpected argument '/dev/ttyUSB0'"},
+      {{"-p", "a", "stray"}, nullptr, Action::kUsageError, {}, "unexpected argument 'stray'"},
+      {{"--", "-p"}, nullptr, Action::kUsageError, {}, "unexpected argument '-p'"},
+  };
+  for (const Case& c : cases) Check(Executable::kPanel, c);
+}
+
+TEST(CommandLine, ListenFormsGoodAndBad) {
+  struct Listen {
+    std::string value;
+    std::optional<ListenAddress> expected;  // nothing: a usage error
+  };
+  const std::vector<Listen> cases = {
+      {"4532", ListenAddress{"127.0.0.1", 4532}},
+      {"1", ListenAddress{"127.0.0.1", 1}},
+      {"65535", ListenAddress{"127.0.0.1", 65535}},
+      {"192.168.1.20:4532", ListenAddress{"192.168.1.20", 4532}},
+      {"[::1]:4532", ListenAddress{"::1", 4532}},
+      {"[::]:80", ListenAddress{"::", 80}},
+      {"0", std::nullopt},
+      {"65536", std::nullopt},
+      {"99999999999", std::nullopt},
+      {"-1", std::nullopt},
+      {"+80", std::nullopt},
+      {"45x", std::nullopt},
+      {"", std::nullopt},
+      {":4532", std::nullopt},
+      {"127.0.0.1:", std::nullopt},
+      {"localhost:4532", std::nullopt},
+      {"300.1.1.1:4532", std::nullopt},
+      {"::1:4532", std::nullopt},
+      {"[::1]4532", std::nullopt},
+      {"[127.0.0.1]:4532", std::nullopt},
+      {"127.0.0.1:4532:1", std::nullopt},
+  };
+  for (const Listen& c : cases) {
+    const bool good = c.expected.has_value();
+    Check(Executable::kPanel,
+          {{"--listen", c.value}, nullptr, good ? Action::kRun : Action::kUsageError,
+           Options(kDefault, ".", "", c.expected), "--listen"});
+  }
+}
+
+TEST(CommandLine, DemoTakesDirListenHelpAndVersionOnly) {
+  const std::vector<Case> cases = {
+      {{}, "/dev/ttyUSB1", Action::kRun, Options("")},  // its own receiver: no port at all
+      {{"--dir", "keep"}, nullptr, Action::kRun, Options("", "keep")},
+      {{"--listen", "7000"}, nullptr, Action::kRun,
+       Options("", ".", "", ListenAddress{"127.0.0.1", 7000})},
+      {{"-h"}, nullptr, Action::kHelp, {}, ""},
+      {{"--version"}, nullptr, Action::kVersion, {}, ""},
+      {{"--port", "/dev/ttyUSB0"}, nullptr, Action::kUsageError, {}, "unknown option '--port'"},
+      {{"-p", "x"}, nullptr, Action::kUsageError, {}, "unknown option '-p'"},
+      {{"--trace", "t"}, nullptr, Action::kUsageError, {}, "unknown option '--trace'"},
+      {{"stray"}, nullptr, Action::kUsageError, {}, "unexpected argument 'stray'"},
+  };
+  for (const Case& c : cases) Check(Executable::kDemo, c);
+}
+
+TEST(CommandLine, OnlyAGivenDirCountsAsGiven) {
+  EXPECT_FALSE(Parse(Executable::kDemo, {}, nullptr).dir_given);
+  EXPECT_TRUE(Parse(Executable::kDemo, {"--dir", "."}, nullptr).dir_given);
+}
+
+TEST(CommandLine, UsageAndVersionTexts) {
+  const std::string usage = UsageText(Executable::kPanel, "/dev/ttyS9");
+  EXPECT_EQ(usage.rfind("usage: korvanta [-p DEVICE] [-d DIRECTORY] [--trace FILE]\n"
+                        "                [--listen [ADDRESS:]PORT]\n", 0), 0u) << usage;
+  EXPECT_NE(usage.find("else /dev/ttyS9)"), std::string::npos) << usage;
+  for (const std::string line_text : {"--port", "--dir", "--trace", "--listen", "--help", "--version"}) {
+    EXPECT_NE(usage.find(line_text), std::string::npos) << line_text;
+  }
+  const std::string demo = UsageText(Executable::kDemo, "");
+  EXPECT_EQ(demo.rfind("usage: korvanta-demo [-d DIRECTORY] [--listen [ADDRESS:]PORT]\n", 0), 0u);
+  EXPECT_EQ(demo.find("--port"), std::string::npos);
+  // Nothing wraps on an 80-column terminal.
+  for (const std::string& text : {usage, demo}) {
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+      EXPECT_LT(end - start, 80u) << text.substr(start, end - start);
+    }
+  }
+  EXPECT_EQ(VersionText(Executable::kPanel, "1.11"), "korvanta 1.11\n");
+  EXPECT_EQ(VersionText(Executable::kDemo, "1.11"), "korvanta-demo 1.11\n");
+}
+
+}  // namespace
+}  // namespace korvanta
