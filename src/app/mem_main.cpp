@@ -1,6 +1,8 @@
 // korvanta-mem: the panel's memories out to a CSV file (CHIRP's, or one of
 // the panel's own fields) and in from one, on a settings directory.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings_directory.h"
 #include "memory_files/memory_csv.h"
 #include "memory_files/settings_memories.h"
 #include "panel/settings_save.h"
@@ -25,14 +28,16 @@ using namespace korvanta::memory_files;
 constexpr const char* kUsage =
     "usage: korvanta-mem [-d DIR] export --format chirp|csv [FILE]\n"
     "       korvanta-mem [-d DIR] import [--dry-run] FILE\n"
-    "  -d, --dir DIR   the settings directory (default: the current directory)\n"
+    "  -d, --dir DIR   the settings directory (default: the panel's, the current\n"
+    "                  directory when KORVAHST.DAT is there, else $XDG_DATA_HOME/korvanta)\n"
     "  --format F      chirp: CHIRP's generic CSV; csv: the panel's own fields\n"
     "  --dry-run       show what the import would change, and change nothing\n"
     "  -h, --help      this text\n"
     "  -V, --version   the version\n";
 
 struct Options {
-  std::string dir = ".";
+  std::string dir;          // --dir as given, then the directory chosen as the panel chooses it
+  bool make_dir = false;    // the user's data directory, not made yet
   std::string command;
   std::string format;
   std::string file;
@@ -89,6 +94,9 @@ Options ParseOptions(int argc, char** argv) {
     UsageError("unknown command " + o.command);
   }
   if (words.size() == 2) o.file = words[1];
+  const SettingsDirectory chosen = FindSettingsDirectory(o.dir);
+  o.dir = chosen.path;
+  o.make_dir = chosen.made_on_first_save;
   return o;
 }
 
@@ -162,8 +170,11 @@ int Import(const Options& o) {
     return Fail(o.file + ": " + problem.what() + "; nothing was changed");
   }
 
+  // A directory still to be made has no panel in it.
   DirectoryLock hold(o.dir);
-  if (hold.open_error() != 0) return Fail("cannot open the settings directory " + o.dir);
+  if (hold.open_error() != 0 && !(o.make_dir && hold.open_error() == ENOENT)) {
+    return Fail("cannot open the settings directory " + o.dir + ": " + std::strerror(hold.open_error()));
+  }
   const bool held = hold.TryExclusive();
   if (!held && !o.dry_run) {
     std::string holders;
@@ -194,7 +205,7 @@ int Import(const Options& o) {
   }
   try {
     bool backup_made = false;
-    WriteSettingsFiles(files, o.dir, false, backup_made, text);
+    WriteSettingsFiles(files, o.dir, o.make_dir, backup_made, text);
   } catch (const FileError& error) {
     return Fail(std::string(error.what()) + " (" + error.reason() + "); the settings are as they were");
   }
