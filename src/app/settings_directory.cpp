@@ -1,4 +1,4 @@
-#include "platform/files/settings_directory.h"
+#include "app/settings_directory.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "state/settings_writer.h"
+#include "state/settings_text.h"
 
 namespace korvanta {
 namespace {
