@@ -8,6 +8,7 @@
 #include "panel/command_loop.h"
 #include "panel/program.h"
 #include "panel/panel_as_rig.h"
+#include "panel/remote_sets.h"
 #include "platform/signals/emergency_cleanup.h"
 #include "platform/terminal/ncurses_terminal.h"
 #include "platform/sockets/network_listener.h"
@@ -57,6 +58,10 @@ int RunPanelOnTerminal(const PanelOptions& options) {
   std::unique_ptr<NetworkListener> network;
   if (listener) {
     network = std::make_unique<NetworkListener>(*listener, remote);
+    // Sets held for a busy line go out when it has drained, from any wait.
+    network->set_held_work({[&program] { return MsUntilHeldSetsDue(program); },
+                            [&program] { CarryOutHeldSets(program); },
+                            [&program] { return HeldSetEndsSweep(program); }});
     terminal.set_shared_wait(network.get());
     clock.set_shared_wait(network.get());
     device.set_shared_wait(network.get());

@@ -1,12 +1,20 @@
 #include "link/radio_link.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "base/text_to_number.h"
 #include "base/run_time_error.h"
 
 namespace korvanta {
+
+namespace {
+
+// 10 bits a byte (start, 8 data, stop) at 1200 bit/s.
+constexpr double kByteMs = 10.0 * 1000.0 / 1200.0;
+
+}  // namespace
 
 template <typename F>
 auto RadioLink::Guarded(F&& f) -> decltype(f()) {
@@ -71,6 +79,8 @@ void RadioLink::SendRaw(std::string_view bytes) {
   if (channel_failed_) return;
   try {
     Guarded([&] { port_.Write(bytes); });
+    const double now = static_cast<double>(clock_.MonotonicMs());
+    line_free_at_ms_ = std::max(line_free_at_ms_, now) + static_cast<double>(bytes.size()) * kByteMs;
   } catch (const RunTimeError&) {
     if (!channel_failed_) throw;
     // A write that finds the line gone or stalled (a frozen adapter takes no
@@ -133,6 +143,14 @@ bool RadioLink::WaitForBytes(std::size_t count, std::int64_t timeout_ms) {
   if (pending_.size() > count) return true;
   const std::size_t more = count - pending_.size();
   return Guarded([&] { return port_.WaitForBytes(more, timeout_ms); });
+}
+
+std::int64_t RadioLink::MsUntilDrained() {
+  const double now = static_cast<double>(clock_.MonotonicMs());
+  if (now < line_free_at_ms_) return static_cast<std::int64_t>(std::ceil(line_free_at_ms_ - now));
+  const std::size_t queued = port_.IsOpen() ? port_.OutputQueued() : 0;
+  if (queued == 0) return 0;
+  return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(static_cast<double>(queued) * kByteMs)));
 }
 
 void RadioLink::DiscardPendingLine() {

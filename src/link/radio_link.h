@@ -52,6 +52,11 @@ class RadioLink {
   void CountedDelay() const;
   // Blocks (bounded) until more than `count` bytes wait; false on time-out.
   bool WaitForBytes(std::size_t count, std::int64_t timeout_ms);
+  // Milliseconds until everything written has left the line: the bytes' own
+  // time at 1200 bit/s since the line was last idle has passed (a pty or a
+  // UART's FIFO hides it from the driver) and the device holds none. 0 when
+  // the line is drained.
+  std::int64_t MsUntilDrained();
   void Close();
 
   double RomVersion() const;
@@ -82,6 +87,7 @@ class RadioLink {
   std::string path_;
   LinkTimings timings_;
   std::string pending_;  // bytes taken from the port but not yet read
+  double line_free_at_ms_ = 0;  // when the last byte written is through
   std::string receiver_id_;
   bool fallback_armed_ = false;
   bool channel_failed_ = false;

@@ -5,16 +5,32 @@
 #include "panel/adjustments.h"
 #include "panel/memory_commands.h"
 #include "panel/program.h"
+#include "panel/remote_sets.h"
 #include "screen/prompt_input.h"
 
 namespace korvanta {
 namespace {
 
+class Sweeping {
+ public:
+  explicit Sweeping(Program& p) : p_(p) { p_.sweeping = true; }
+  ~Sweeping() { p_.sweeping = false; }
+  Sweeping(const Sweeping&) = delete;
+  Sweeping& operator=(const Sweeping&) = delete;
+
+ private:
+  Program& p_;
+};
+
 // Steps once a second until a key other than R or r is read. A key pressed
-// during the pause ends it and is read at the top of the next pass.
+// during the pause ends it and is read at the top of the next pass; another
+// program's set ends it too, and is carried out at the command wait.
 void Sweep(Program& program, int direction) {
   Console& console = program.console;
+  const Sweeping sweeping(program);
+  const auto set_held = [&] { return HeldSetEndsSweep(program); };
   for (;;) {
+    if (set_held()) return;
     const std::string key = console.ReadKeyNow();
     if (key == "R" || key == "r") {
       direction = -direction;
@@ -22,7 +38,7 @@ void Sweep(Program& program, int direction) {
       return;
     }
     StepFrequency(program, direction);
-    console.Pause(1);
+    console.Pause(1, set_held);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "panel/key_table.h"
 #include "panel/main_screen.h"
 #include "panel/program.h"
+#include "panel/remote_sets.h"
 #include "panel/settings_file_commands.h"
 #include "panel/strength_lines.h"
 #include "state/receiver_settings.h"
@@ -84,6 +85,8 @@ std::string WaitForCommandKey(Program& p) {
   Console& c = p.console;
   const RemoteSetsOpen open(p);
   for (;;) {
+    // What other programs set while the operator was busy goes out first.
+    CarryOutHeldSets(p);
     PollSignalStrength(p);
     std::string key = c.ReadKeyNow();
     if (!key.empty()) return key;

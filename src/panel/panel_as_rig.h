@@ -1,13 +1,14 @@
 #pragma once
 // The receiver as other programs on the network control port see it: reads
-// come from the panel's state, sets act as the key or prompt that does the
-// same (the same rules, the same commands on the wire, the changed line
-// rewritten and painted at once).
+// come from the panel's state, with a set that still waits counted as done;
+// every set is taken at once and held until the panel can carry it out
+// (remote_sets.h), the last of each setting winning.
 #include "net/rig_control.h"
 
 namespace korvanta {
 
 struct Program;
+struct SettingsMark;
 
 class PanelAsRig : public net::RigControl {
  public:
@@ -31,10 +32,10 @@ class PanelAsRig : public net::RigControl {
   bool SetsAllowed() const override;
 
  private:
-  // Runs a set's change; a run-time failure on the way answers "rejected"
-  // (the receiver itself is dealt with by the panel's next poll).
-  template <typename Change>
-  int Apply(Change change);
+  // How the panel stands now, for the set being taken.
+  SettingsMark Mark() const;
+  // Holds are carried out at once when the panel and the line are free.
+  int Taken();
 
   Program& program_;
 };

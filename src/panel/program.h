@@ -7,6 +7,7 @@
 #include "screen/console.h"
 #include "seams/file_system.h"
 #include "link/radio_link.h"
+#include "panel/held_sets.h"
 #include "state/memory_bank.h"
 #include "state/receiver_settings.h"
 
@@ -38,9 +39,12 @@ struct Program {
   bool make_settings_dir = false;       // the user's data directory: the first save makes it
   bool settings_file_found = false;     // the last read found one (a save clears it)
   bool backup_made = false;             // a save got this run's backup in place
-  // Other programs may change the receiver only while the panel waits for a
-  // command key; inside a prompt, a choice, a list or a sweep they may not.
+  // Other programs' sets are carried out only while the panel waits for a
+  // command key; inside a prompt, a choice, a list, a message or a sweep
+  // they are held until it does.
   bool remote_sets_allowed = false;
+  HeldSets held_sets;
+  bool sweeping = false;                // a held set ends the sweep
   std::optional<float> last_strength;   // the value of the last poll
 
   float& MutedVolumeOfActive() { return muted_volume[vfos.active == 'A' ? 0 : 1]; }

@@ -121,7 +121,7 @@ std::string Console::ReadKeyWaiting() {
   }
 }
 
-void Console::Pause(int seconds) {
+void Console::Pause(int seconds, const std::function<bool()>& stop) {
   // Counted in the PC timer's ticks: 18 for one second, 36 for two.
   const double ticks = std::round(seconds * kTicksPerSecond);
   if (ticks <= 0.0) return;
@@ -133,7 +133,7 @@ void Console::Pause(int seconds) {
   const std::int64_t deadline = clock_.MonotonicMs() + duration_ms;
   for (;;) {
     const std::int64_t remaining = deadline - clock_.MonotonicMs();
-    if (remaining <= 0) return;
+    if (remaining <= 0 || (stop && stop())) return;
     if (terminal_.WaitForKeyPress(seen, remaining)) return;
   }
 }

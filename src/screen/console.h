@@ -3,6 +3,7 @@
 // placement, writes with their endings, prompted line input, key reads,
 // timed pauses, the keyboard flush and the time of day.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -46,8 +47,9 @@ class Console {
   // WaitForKey without a limit, then ReadKeyNow.
   std::string ReadKeyWaiting();
   // Waits round(seconds x 18.2) ticks of 1/18.2 s, or until a new key arrives
-  // (which stays waiting). Keys already waiting do not end it.
-  void Pause(int seconds);
+  // (which stays waiting). Keys already waiting do not end it; `stop`, when
+  // given, ends it too once it holds (the terminal's wait wakes for it).
+  void Pause(int seconds, const std::function<bool()>& stop = {});
   void FlushKeyboard();
   // hh:mm:ss, rounded on the hundredths.
   std::string TimeOfDayText() const;

@@ -27,6 +27,9 @@ class SerialLine {
   // Blocks until more than `count` bytes are waiting or `timeout_ms` passed.
   // Returns whether the count was exceeded. A vanished device throws.
   virtual bool WaitForBytes(std::size_t count, std::int64_t timeout_ms) = 0;
+  // Bytes written but not yet sent by the device; 0 when it cannot tell or
+  // hands bytes on at once.
+  virtual std::size_t OutputQueued() { return 0; }
 };
 
 }  // namespace korvanta

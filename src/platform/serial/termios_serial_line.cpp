@@ -131,6 +131,13 @@ void TermiosSerialLine::Write(std::string_view bytes) {
   }
 }
 
+std::size_t TermiosSerialLine::OutputQueued() {
+  if (line_.fd < 0) return 0;
+  int queued = 0;
+  if (::ioctl(line_.fd, TIOCOUTQ, &queued) != 0 || queued < 0) return 0;
+  return static_cast<std::size_t>(queued);
+}
+
 bool TermiosSerialLine::WaitForBytes(std::size_t count, std::int64_t timeout_ms) {
   const std::int64_t deadline = NowMs() + std::max<std::int64_t>(timeout_ms, 0);
   if (received_.size() > count) return true;

@@ -42,6 +42,8 @@ class TermiosSerialLine : public SerialLine {
   std::size_t BytesWaiting() override;
   std::string Read(std::size_t count) override;
   bool WaitForBytes(std::size_t count, std::int64_t timeout_ms) override;
+  // TIOCOUTQ: what the driver still holds (a UART's own FIFO is not counted).
+  std::size_t OutputQueued() override;
 
   // What went wrong handing the line back at the last close ("restoring the
   // line settings: ..."); empty when nothing did. Close never throws, so its

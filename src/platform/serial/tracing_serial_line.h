@@ -25,6 +25,7 @@ class TracingSerialLine : public SerialLine {
   std::size_t BytesWaiting() override;
   std::string Read(std::size_t count) override;
   bool WaitForBytes(std::size_t count, std::int64_t timeout_ms) override;
+  std::size_t OutputQueued() override { return port_.OutputQueued(); }
 
  private:
   // Runs `call`; a failure is traced, then thrown on.

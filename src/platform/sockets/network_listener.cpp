@@ -49,6 +49,16 @@ void NetworkListener::Serve(const std::vector<pollfd>& fds, std::size_t first) {
   serving_ = false;
 }
 
+std::int64_t NetworkListener::MsUntilDue() {
+  return held_.ms_until_due && !serving_ ? held_.ms_until_due() : -1;
+}
+
+void NetworkListener::AfterWake() {
+  if (held_.carry_out && !serving_) held_.carry_out();
+}
+
+bool NetworkListener::Interrupts() { return held_.interrupts && held_.interrupts(); }
+
 void NetworkListener::AcceptAll() {
   for (int fd = listener_.Accept(); fd >= 0; fd = listener_.Accept()) {
     if (clients_.size() >= kMaxClients) {

@@ -1,6 +1,8 @@
 #pragma once
 // The network control port: the listener and its clients, each a protocol
 // session on non-blocking sockets, served from the panel's own waits.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,8 +24,20 @@ class NetworkListener : public SharedWait {
   NetworkListener(const NetworkListener&) = delete;
   NetworkListener& operator=(const NetworkListener&) = delete;
 
+  // What the panel does with the sets it has taken, woken by the waits: when
+  // they fall due, carrying them out, and whether one ends the current wait.
+  struct HeldWork {
+    std::function<std::int64_t()> ms_until_due;
+    std::function<void()> carry_out;
+    std::function<bool()> interrupts;
+  };
+  void set_held_work(HeldWork work) { held_ = std::move(work); }
+
   void AddTo(std::vector<pollfd>& fds) override;
   void Serve(const std::vector<pollfd>& fds, std::size_t first) override;
+  std::int64_t MsUntilDue() override;
+  void AfterWake() override;
+  bool Interrupts() override;
   std::size_t clients() const { return clients_.size(); }
 
  private:
@@ -40,6 +54,7 @@ class NetworkListener : public SharedWait {
   net::RigControl& rig_;
   std::vector<Client> clients_;
   bool serving_ = false;  // a set served now may wait again: no nesting
+  HeldWork held_;
 };
 
 }  // namespace korvanta

@@ -153,6 +153,7 @@ bool NcursesTerminal::WaitUntil(const std::function<bool()>& done, std::int64_t 
       if (left <= 0) return false;
     }
     ReadInput(left);
+    if (shared_ != nullptr && shared_->Interrupts()) return done();
   }
   return true;
 }

@@ -4,6 +4,7 @@
 // while the panel waits for a key, for the receiver or for time to pass.
 #include <poll.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace korvanta {
@@ -16,6 +17,14 @@ class SharedWait {
   // Serves what poll() reported for the entries from `first` on (those that
   // AddTo appended, in the same order).
   virtual void Serve(const std::vector<pollfd>& fds, std::size_t first) = 0;
+  // Milliseconds until work of its own falls due (-1: none): the wait wakes
+  // then, and AfterWake does it.
+  virtual std::int64_t MsUntilDue() { return -1; }
+  // Runs after every wake of a wait, ready descriptors or not.
+  virtual void AfterWake() {}
+  // True when the wait in progress should end early: what it waits for is
+  // overtaken (a held set ends a sweep's pause).
+  virtual bool Interrupts() { return false; }
 };
 
 // poll() on `fds` (the caller's own first) and the shared wait's, serving

@@ -11,6 +11,8 @@
 #include "state/tables.h"
 #include "test_rig.h"
 #include "panel/auto_tune.h"
+#include "panel/panel_as_rig.h"
+#include "net/client_session.h"
 
 namespace korvanta::testing {
 namespace {
@@ -239,6 +241,23 @@ TEST_F(AutoTuneTest, MemoryChoiceTunesToTheChosenMemory) {
   EXPECT_EQ(rig.program.live.sideband_sign, 1.0f);
   EXPECT_EQ(rig.program.live.tag, "A");
   EXPECT_EQ(rig.port.written(), "") << "the next full redraw sends it";
+}
+
+// Another program's set ends the sweep as a key does, at the end of the
+// pause it came in, and waits for the command wait to be carried out.
+TEST_F(AutoTuneTest, AProgramsSetEndsTheSweepAndIsHeld) {
+  PanelAsRig remote(rig.program);
+  net::ClientSession session(remote);
+  rig.terminal.Key("U");
+  rig.terminal.Do([&] { session.Receive("F 14070000\n"); }, 2500);
+  rig.terminal.Key("x", 5000);  // would have stopped it, much later
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(session.Output(), "RPRT 0\n");
+  EXPECT_EQ(CoarseWords(rig.port.TakeWritten()), (std::vector<int>{20841, 20843, 20845}));
+  EXPECT_LT(Now(), 3200);
+  ASSERT_TRUE(rig.program.held_sets.frequency_hz);
+  EXPECT_EQ(rig.program.held_sets.frequency_hz->value, 14'070'000);
+  EXPECT_FALSE(rig.program.sweeping);
 }
 
 }  // namespace

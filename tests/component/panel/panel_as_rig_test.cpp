@@ -1,5 +1,6 @@
 // The network control port on the running panel: reads from the panel's
-// state with nothing on the line, sets that act as their key or prompt.
+// state with nothing on the line, sets that act as their key or prompt, held
+// while the panel is busy or the line still sends.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 #include "net/client_session.h"
 #include "panel/main_screen.h"
 #include "panel/panel_as_rig.h"
+#include "panel/remote_sets.h"
 #include "program_fixture.h"
 
 namespace korvanta::testing {
@@ -32,6 +34,8 @@ class RemoteRigTest : public ::testing::Test {
     session.Sent(answer.size());
     return answer;
   }
+  // Long enough for anything written so far to have left the line.
+  void LineDrains() { rig.clock.Advance(1000); }
   std::string Shown(int row) const {
     std::string text = rig.terminal.shown().RowText(row);
     while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -64,6 +68,7 @@ TEST_F(RemoteRigTest, FrequencyTunesSnapsAndShowsAtOnce) {
   EXPECT_EQ(Shown(9), " F)requency =  7.10000    Up/Down arrows");
   EXPECT_EQ(Shown(11), kRow11Default);
   // Off the 5 kHz grid: snapped down as the arrow keys would.
+  LineDrains();
   EXPECT_EQ(Ask("F 7102400"), "RPRT 0\n");
   EXPECT_EQ(Ask("f"), "7100000\n");
   EXPECT_EQ(rig.program.vfos.a.frequency, rig.program.live.frequency);
@@ -75,25 +80,73 @@ TEST_F(RemoteRigTest, ModeVfoAndVolumeActAsTheirKeys) {
   EXPECT_EQ(Shown(11), " B)andwidth =  2400       Left arrow");
   EXPECT_EQ(Ask("m"), "USB\n2400\n");
 
+  LineDrains();
   EXPECT_EQ(Ask("L AF 0.5"), "RPRT 0\n");  // 31.5, halves up: 32
   EXPECT_EQ(Hex(rig.port.TakeWritten()), "56 7F 1F 0D 0D 41 7F 1F 0D 0D");
   EXPECT_EQ(Shown(12), " V)olume    =  32         Home/End  Esc to MUTE");
 
+  LineDrains();
   EXPECT_EQ(Ask("V VFOB"), "RPRT 0\n");
   EXPECT_EQ(rig.program.vfos.active, 'B');
   EXPECT_EQ(Shown(17), kRow17B);
   EXPECT_EQ(rig.port.TakeWritten().size(), 31u);  // the full resend, as Tab
 }
 
-TEST_F(RemoteRigTest, SetsAreRefusedOutsideTheCommandWaitAndOutOfRange) {
+// While the line still sends, sets wait: the last of each setting, written
+// once the line has drained, and reads answer what was set.
+TEST_F(RemoteRigTest, SetsWhileTheLineSendsLeaveTheLastOfEach) {
+  EXPECT_EQ(Ask("F 7100000"), "RPRT 0\n");  // 9 bytes: 75 ms of line
+  rig.port.TakeWritten();
+  for (const char* line : {"F 7105000", "L AF 0.2", "F 7110000", "L AF 1", "F 7115000"}) {
+    EXPECT_EQ(Ask(line), "RPRT 0\n") << line;
+  }
+  EXPECT_EQ(Ask("f"), "7115000\n");
+  EXPECT_EQ(Ask("l AF"), "1.000000\n");
+  EXPECT_EQ(Hex(rig.port.TakeWritten()), "");
+  EXPECT_EQ(Shown(9), " F)requency =  7.10000    Up/Down arrows");
+
+  rig.clock.Advance(74);
+  CarryOutHeldSets(rig.program);
+  EXPECT_EQ(Hex(rig.port.TakeWritten()), "");  // one millisecond of it is left
+  rig.clock.Advance(1);
+  CarryOutHeldSets(rig.program);
+  const std::string written = Hex(rig.port.TakeWritten());
+  // One tuning command and the volume pair (63), nothing else.
+  EXPECT_EQ(written.size(), (9 + 10) * 3 - 1u) << written;
+  EXPECT_EQ(written.substr(0, 3), "4E ");
+  EXPECT_EQ(written.substr(27), "56 7F 00 0D 0D 41 7F 00 0D 0D");
+  EXPECT_NEAR(rig.port.device().state().tuned_mhz, 7.115, 1e-6);
+  EXPECT_EQ(Shown(9), " F)requency =  7.11500    Up/Down arrows");
+  EXPECT_TRUE(rig.program.held_sets.Empty());
+}
+
+// Inside a prompt sets are taken and held; the command wait carries them out
+// unless the operator changed that setting meanwhile.
+TEST_F(RemoteRigTest, HeldWhileThePanelIsBusyTheOperatorsChangeWins) {
   rig.program.remote_sets_allowed = false;  // a prompt is open
-  EXPECT_EQ(Ask("F 7100000"), "RPRT -9\n");
-  EXPECT_EQ(Ask("f"), "1390000\n");
-  rig.program.remote_sets_allowed = true;
+  EXPECT_EQ(Ask("F 7100000"), "RPRT 0\n");
+  EXPECT_EQ(Ask("L AF 0.5"), "RPRT 0\n");
+  EXPECT_EQ(Ask("f"), "7100000\n");
+  EXPECT_EQ(Hex(rig.port.TakeWritten()), "");
+  EXPECT_EQ(Shown(9), kRow9Default);
+  rig.program.live.volume = 20;  // the operator's own volume, typed meanwhile
+  rig.clock.Advance(1000);
+  CarryOutHeldSets(rig.program);
+  EXPECT_EQ(Hex(rig.port.TakeWritten()), "");  // still busy
+  rig.program.remote_sets_allowed = true;   // back at the command wait
+  CarryOutHeldSets(rig.program);
+  EXPECT_EQ(Hex(rig.port.TakeWritten()), "4E 51 67 1A A9 82 1A 0D 0D");
+  EXPECT_EQ(Shown(9), " F)requency =  7.10000    Up/Down arrows");
+  EXPECT_EQ(rig.program.live.volume, 20.0f);
+  EXPECT_EQ(Ask("l AF"), "0.317460\n");  // 20 of 63
+}
+
+TEST_F(RemoteRigTest, OutOfRangeSetsAreRefused) {
   EXPECT_EQ(Ask("F 45000000"), "RPRT -1\n");
   EXPECT_EQ(Ask("L CWPITCH 2500"), "RPRT -1\n");
   EXPECT_EQ(Hex(rig.port.TakeWritten()), "");
   EXPECT_EQ(Shown(9), kRow9Default);
+  EXPECT_TRUE(rig.program.held_sets.Empty());
 }
 
 }  // namespace

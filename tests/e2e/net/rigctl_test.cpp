@@ -2,6 +2,8 @@
 // the panel serves the network control port while the operator works.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <string>
 
 #include "network_client.h"
@@ -57,18 +59,105 @@ TEST_F(Rigctl, DrivesThePanelAsItsKeysWould) {
   EXPECT_EQ(pane.ExitStatus(), 0);
 }
 
-TEST_F(Rigctl, InsideAPromptSetsAreRefusedAndReadsAnswered) {
+// A program's set during a prompt answers at once and waits for the prompt
+// to end; a setting the operator typed meanwhile keeps the operator's value.
+TEST_F(Rigctl, InsideAPromptSetsAreHeldAndCarriedOutAfterIt) {
   SimProcess sim(dir_.path());
   TmuxSession pane(Panel("", Listening()), dir_.path());
   ASSERT_TRUE(pane.WaitForRow(2, kTitleWithReceiver, kStartMs)) << Dump(pane);
   pane.SendKey("f");
   ASSERT_TRUE(pane.WaitForText("Enter Frequency in MHz ?")) << Dump(pane);
-  const std::string answer = Ask("F 7000000 f");
-  EXPECT_NE(answer.find("Command rejected by the rig"), std::string::npos) << answer;
-  EXPECT_NE(answer.find("1390000"), std::string::npos) << answer;
+  EXPECT_EQ(Ask("F 7100000 f"), "7100000\n");
   EXPECT_EQ(pane.Row(9).substr(0, 26), " F)requency =  1.39000    ");
+  EXPECT_EQ(sim.Events("tuned 7.100000 MHz"), 0);
+  pane.SendKey("Enter");  // an empty answer: the operator changed nothing
+  EXPECT_TRUE(pane.WaitForRow(9, " F)requency =  7.10000    Up/Down arrows")) << Dump(pane);
+  EXPECT_TRUE(Eventually([&] { return sim.Events("tuned 7.100000 MHz") == 1; }, 3000));
+  EXPECT_NE(sim.BytesIn().find("4E 51 67 1A A9 82 1A 0D 0D"), std::string::npos);
+
+  pane.SendKey("f");
+  ASSERT_TRUE(pane.WaitForText("Enter Frequency in MHz ?")) << Dump(pane);
+  EXPECT_EQ(Ask("F 7200000"), "");
+  pane.SendText("1.39");
   pane.SendKey("Enter");
-  ASSERT_TRUE(pane.WaitForRow(9, " F)requency =  1.39000    Up/Down arrows")) << Dump(pane);
+  EXPECT_TRUE(pane.WaitForRow(9, " F)requency =  1.39000    Up/Down arrows")) << Dump(pane);
+  TmuxSession::Sleep(500);
+  EXPECT_EQ(pane.Row(9).substr(0, 26), " F)requency =  1.39000    ");
+  EXPECT_EQ(sim.Events("tuned 7.200000 MHz"), 0);
+  EXPECT_EQ(Ask("f"), "1390000\n");
+  pane.SendKey("q");
+  EXPECT_TRUE(pane.WaitForExit(10000));
+}
+
+// A set during a sweep ends it as a key would, then tunes.
+TEST_F(Rigctl, ASetDuringASweepEndsItAndThenTunes) {
+  SimProcess sim(dir_.path());
+  TmuxSession pane(Panel("", Listening()), dir_.path());
+  ASSERT_TRUE(pane.WaitForRow(2, kTitleWithReceiver, kStartMs)) << Dump(pane);
+  pane.SendKey("t");
+  ASSERT_TRUE(pane.WaitForText("Tune  U)p  D)own or M)emory:")) << Dump(pane);
+  pane.SendKey("u");
+  ASSERT_TRUE(pane.WaitForText("Press R to Reverse")) << Dump(pane);
+  EXPECT_EQ(Ask("F 7100000"), "");
+  EXPECT_TRUE(pane.WaitForRow(9, " F)requency =  7.10000    Up/Down arrows", 3000)) << Dump(pane);
+  TmuxSession::Sleep(1500);  // a sweep still running would have stepped on
+  EXPECT_EQ(pane.Row(9).substr(0, 26), " F)requency =  7.10000    ");
+  EXPECT_EQ(pane.Row(7).find("Press R"), std::string::npos) << Dump(pane);
+  pane.SendKey("q");
+  EXPECT_TRUE(pane.WaitForExit(10000));
+}
+
+// One client sends F as fast as it can: every set is answered, the line gets
+// at most what it can carry, and the receiver ends on the last one soon
+// after the storm.
+TEST_F(Rigctl, AStormOfTenThousandSetsLeavesTheLineBoundedAndTheLastOneTuned) {
+  SimProcess sim(dir_.path());
+  TmuxSession pane(Panel("", Listening()), dir_.path());
+  ASSERT_TRUE(pane.WaitForRow(2, kTitleWithReceiver, kStartMs)) << Dump(pane);
+  RawClient client(port_);
+  ASSERT_TRUE(client.connected());
+  constexpr int kSets = 10000;
+  constexpr int kBurst = 100;
+  const std::string kAnswers = [] {
+    std::string a;
+    for (int i = 0; i < kBurst; ++i) a += "RPRT 0\n";
+    return a;
+  }();
+  const auto started = std::chrono::steady_clock::now();
+  const int tunings_before = sim.Events("tuned");
+  for (int sent = 0; sent < kSets; sent += kBurst) {
+    std::string burst;
+    for (int i = sent; i < sent + kBurst; ++i) {
+      const int hz = i == kSets - 1 ? 14'070'000 : 7'000'000 + (i % 40) * 5000;
+      burst += "F " + std::to_string(hz) + "\n";
+    }
+    ASSERT_TRUE(client.Send(burst));
+    ASSERT_EQ(client.Receive(kAnswers.size()), kAnswers) << sent;
+  }
+  const auto storm_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - started)
+                            .count();
+  auto last_tuned = [&] {
+    std::string last;
+    for (const std::string& line : sim.LogLines()) {
+      if (line.find("tuned ") != std::string::npos) last = line;
+    }
+    return last;
+  };
+  // The simulator works the frequency out of the tuning words.
+  auto on_last = [&] {
+    const std::string line = last_tuned();
+    const std::size_t at = line.find("tuned ");
+    return at != std::string::npos && std::fabs(std::stod(line.substr(at + 6)) - 14.07) < 1e-5;
+  };
+  EXPECT_TRUE(Eventually(on_last, 2000)) << last_tuned();
+  // At 1200 bit/s a tuning command takes 75 ms and a poll 25 more: about ten
+  // sets a second reach the receiver, whatever the client sends.
+  const int tunings = sim.Events("tuned") - tunings_before;
+  EXPECT_LE(tunings, 15 * (storm_ms / 1000 + 1) + 5) << storm_ms << " ms";
+  client.Send("f\n");
+  EXPECT_EQ(client.Receive(9), "14070000\n");
+  EXPECT_TRUE(pane.WaitForRow(9, " F)requency = 14.07000    Up/Down arrows")) << Dump(pane);
   pane.SendKey("q");
   EXPECT_TRUE(pane.WaitForExit(10000));
 }

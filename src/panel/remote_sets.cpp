@@ -1,0 +1,145 @@
+#include "panel/remote_sets.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+
+#include "base/run_time_error.h"
+#include "link/commands.h"
+#include "panel/command_loop.h"
+#include "panel/held_sets.h"
+#include "panel/main_screen.h"
+#include "panel/program.h"
+#include "state/tables.h"
+
+namespace korvanta {
+namespace {
+
+constexpr double kHzPerMhz = 1e6;
+constexpr double kLoudest = 63.0;  // the panel's volume scale, soft to loud
+
+char ModeKey(net::Mode mode) {
+  switch (mode) {
+    case net::Mode::kAm: return 'A';
+    case net::Mode::kUsb: return 'U';
+    case net::Mode::kLsb: return 'L';
+    case net::Mode::kCw: return 'C';
+  }
+  return 'A';
+}
+
+char AgcKey(net::Agc agc) {
+  switch (agc) {
+    case net::Agc::kSlow: return 'S';
+    case net::Agc::kMedium: return 'M';
+    case net::Agc::kFast: return 'F';
+  }
+  return 'M';
+}
+
+void TuneTo(Program& p, std::int64_t hz) {
+  // As the frequency entry, then as an arrow key: the step grid snaps it, the
+  // tuning command goes out and the frequency line is rewritten.
+  p.live.frequency = static_cast<float>(static_cast<double>(hz) / kHzPerMhz);
+  SendTuning(p.link, ComputeTuningWords(p.live, p.vfos));
+  ShowFrequencyLine(p);
+}
+
+void ChangeMode(Program& p, const HeldMode& held) {
+  const ModeRow* row = FindModeByKey(ModeKey(held.mode));
+  if (row == nullptr) return;
+  // As the mode choice (its BFO offset comes with it), and the filter as the
+  // bandwidth choice when a passband is asked for.
+  LiveSettings& live = p.live;
+  ApplyMode(live, *row);
+  if (held.passband_hz > 0) live.filter = NearestFilter(held.passband_hz);
+  SendFilter(p.link, live);
+  SendMode(p.link, live);
+  SendTuning(p.link, ComputeTuningWords(live, p.vfos));
+  ShowBandwidthLine(p);
+}
+
+void SwitchVfo(Program& p, net::Vfo vfo) {
+  const char wanted = vfo == net::Vfo::kB ? 'B' : 'A';
+  if (p.vfos.active == wanted) return;
+  // As Tab: the other VFO's set-up, every setting sent, the panel redrawn.
+  if (wanted == 'B') {
+    SwitchToVfoB(p.live, p.vfos);
+  } else {
+    SwitchToVfoA(p.live, p.vfos);
+  }
+  RedrawAndResend(p);
+}
+
+void ChangeAf(Program& p, double level) {
+  // As Home and End: the speaker and the line level move together.
+  LiveSettings& live = p.live;
+  live.volume = static_cast<float>(std::round(level * kLoudest));
+  SendVolume(p.link, live);
+  live.line_level = live.volume;
+  SendLineLevel(p.link, live);
+  ShowVolumeLine(p);
+}
+
+void ChangeAgc(Program& p, net::Agc agc) {
+  const AgcRow* row = FindAgcByKey(AgcKey(agc));
+  if (row == nullptr) return;
+  // As the AGC choice; the status line shows it at the next poll.
+  ApplyAgc(p.live, *row);
+  SendAgc(p.link, p.live);
+}
+
+void ChangeCwPitch(Program& p, int hz) {
+  // The offset moves the BFO word.
+  p.live.bfo_offset = static_cast<float>(hz);
+  SendTuning(p.link, ComputeTuningWords(p.live, p.vfos));
+}
+
+// Takes the slot's set out and carries it out; a run-time failure on the way
+// drops it (its answer has gone; the receiver is the next poll's business).
+template <typename T, typename Change>
+void CarryOut(Program& p, std::optional<Held<T>>& slot, Change change) {
+  const std::optional<Held<T>> held = std::exchange(slot, std::nullopt);
+  if (!held) return;
+  try {
+    change(p, held->value);
+  } catch (const RunTimeError&) {
+  }
+}
+
+}  // namespace
+
+float NearestFilter(int passband_hz) {
+  std::size_t best = 0;
+  for (std::size_t n = 1; n < kFilterTable.size(); ++n) {
+    if (std::abs(kFilterTable[n] - static_cast<float>(passband_hz)) <
+        std::abs(kFilterTable[best] - static_cast<float>(passband_hz))) {
+      best = n;
+    }
+  }
+  return static_cast<float>(best);
+}
+
+void CarryOutHeldSets(Program& p) {
+  HeldSets& held = p.held_sets;
+  if (held.Empty() || !p.remote_sets_allowed || p.link.MsUntilDrained() > 0) return;
+  held.DropOverruled(MarkOf(p.live, p.vfos));
+  // The VFO first: the other sets are meant for the VFO the program chose.
+  CarryOut(p, held.vfo, SwitchVfo);
+  CarryOut(p, held.frequency_hz, TuneTo);
+  CarryOut(p, held.mode, ChangeMode);
+  CarryOut(p, held.af, ChangeAf);
+  CarryOut(p, held.agc, ChangeAgc);
+  CarryOut(p, held.cw_pitch, ChangeCwPitch);
+  p.console.Show();
+}
+
+std::int64_t MsUntilHeldSetsDue(Program& p) {
+  if (p.held_sets.Empty() || !p.remote_sets_allowed) return -1;
+  return p.link.MsUntilDrained();
+}
+
+bool HeldSetEndsSweep(const Program& p) { return p.sweeping && !p.held_sets.Empty(); }
+
+}  // namespace korvanta
