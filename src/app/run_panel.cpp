@@ -76,6 +76,8 @@ int RunPanelOnTerminal(const PanelOptions& options) {
   // screen ("*Break*"), and an error's line goes to standard error.
   if (!end.screen_line.empty()) std::printf("%s\n", end.screen_line.c_str());
   if (!end.error_line.empty()) std::fprintf(stderr, "%s\n", end.error_line.c_str());
+  // Told once the terminal is the operator's again.
+  for (const std::string& notice : device.lock_notices()) std::fprintf(stderr, "korvanta: %s\n", notice.c_str());
   return end.status;
 }
 

@@ -40,7 +40,7 @@ void TermiosSerialLine::Open(const std::string& path) {
   output_stuck_ = false;
   counts_ = LineCounts{};
   counters_supported_ = ReadLineCounts(line_.fd, counts_);
-  signal_slot_ = RecordHeldLine(line_.fd, line_.saved, lock_.lock_file().c_str());
+  signal_slot_ = RecordHeldLine(line_.fd, line_.saved, lock_.lock_files());
 }
 
 void TermiosSerialLine::Close() {

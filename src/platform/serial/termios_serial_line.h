@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/serial/owned_line.h"
 #include "platform/serial/lock/line_lock.h"
@@ -49,8 +50,12 @@ class TermiosSerialLine : public SerialLine {
   // line settings: ..."); empty when nothing did. Close never throws, so its
   // checks end here.
   const std::string& close_trouble() const { return close_trouble_; }
-  // The lock file held while open; empty when none could be made.
-  const std::string& lock_file() const { return lock_.lock_file(); }
+  // The lock files held while open (the name as given, then the resolved
+  // one); empty when none could be made.
+  const std::vector<std::string>& lock_files() const { return lock_.lock_files(); }
+  // What the last open met in the lock directory that the operator should
+  // hear of; kept after the close.
+  const std::vector<std::string>& lock_notices() const { return lock_.notices(); }
   // Waits also serve these descriptors (the network control port).
   void set_shared_wait(SharedWait* shared) { shared_ = shared; }
 
