@@ -32,7 +32,8 @@ constexpr int kSettingsHoldPatienceMs = 2000;
 int RunPanelOnTerminal(const PanelOptions& options) {
   IgnoreBrokenPipe();
   std::error_code error;
-  if (!std::filesystem::is_directory(options.settings_dir, error)) {
+  // The user's data directory may be made only by the first save.
+  if (!options.make_settings_dir && !std::filesystem::is_directory(options.settings_dir, error)) {
     throw std::runtime_error(options.settings_dir + ": " +
                              (error ? error.message() : std::string("not a directory")));
   }
@@ -62,6 +63,7 @@ int RunPanelOnTerminal(const PanelOptions& options) {
   Console console(terminal, clock);
   PosixFileSystem files;
   Program program(console, port, files, options.port_path, options.settings_dir);
+  program.make_settings_dir = options.make_settings_dir;
   // Other programs reach the receiver through the panel's own waits: keys,
   // the receiver's replies and timed pauses all serve the network port.
   PanelAsRig remote(program);
