@@ -10,6 +10,7 @@
 #include "panel/program.h"
 #include "panel/remote_sets.h"
 #include "platform/clock/system_clock.h"
+#include "platform/files/directory_lock.h"
 #include "platform/files/posix_file_system.h"
 #include "platform/serial/line_signal_release.h"
 #include "platform/serial/termios_serial_line.h"
@@ -22,14 +23,26 @@
 #include "screen/console.h"
 
 namespace korvanta {
+namespace {
+
+// Longer than any import takes to write the settings file.
+constexpr int kSettingsHoldPatienceMs = 2000;
+
+}  // namespace
 
 int RunPanelOnTerminal(const PanelOptions& options) {
   IgnoreBrokenPipe();
   std::error_code error;
-  if (!std::filesystem::is_directory(options.settings_dir, error)) {
+  // The user's data directory may be made only by the first save.
+  if (!options.make_settings_dir && !std::filesystem::is_directory(options.settings_dir, error)) {
     throw std::runtime_error(options.settings_dir + ": " +
                              (error ? error.message() : std::string("not a directory")));
   }
+  // korvanta-mem leaves a directory alone while a panel holds it; the hold
+  // changes nothing for the panel itself (no file is added, nothing waits
+  // unless korvanta-mem is just then writing).
+  DirectoryLock settings_hold(options.settings_dir);
+  settings_hold.HoldShared(kSettingsHoldPatienceMs);
   std::unique_ptr<TraceFile> trace;
   if (!options.trace_path.empty()) trace = std::make_unique<TraceFile>(options.trace_path);
   // Bound before the terminal is taken: a port in use ends the start with one
@@ -54,6 +67,7 @@ int RunPanelOnTerminal(const PanelOptions& options) {
   Console console(terminal, clock);
   PosixFileSystem files;
   Program program(console, line, files, options.port_path, options.settings_dir);
+  program.make_settings_dir = options.make_settings_dir;
   // Other programs reach the receiver through the panel's one wait: keys, the
   // receiver's replies and timed pauses all serve the network port.
   PanelAsRig remote(program);
