@@ -7,7 +7,7 @@ namespace korvanta {
 
 void IdentifyReceiver(Program& program) {
   Console& console = program.console;
-  program.link.ArmFallback();
+  program.fallback_armed = true;
   // The blank screen shows while the receiver is asked (the wait for its
   // answer paints it).
   console.ClearScreen();
