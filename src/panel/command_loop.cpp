@@ -99,8 +99,7 @@ std::string WaitForCommandKey(Program& p) {
 
 void UnassignedKey(Program& p) {
   if (!p.link.ReceiverKnown()) IdentifyReceiver(p);
-  ClearPromptLine(p);
-  p.console.PlaceCursor(kPromptRow, kPromptColumn);
+  StartPromptLine(p);
   p.console.WriteText(" That isn't one of the choices.", Ending::LineEnd);
   p.console.Pause(1);
 }

@@ -12,8 +12,7 @@ void IdentifyReceiver(Program& program) {
   // answer paints it).
   console.ClearScreen();
   if (QueryIdentification(program.link)) return;
-  ClearPromptLine(program);
-  console.PlaceCursor(kPromptRow, kPromptColumn);
+  StartPromptLine(program);
   console.WriteText(kNoRadioMessage, Ending::LineEnd);
   console.Pause(2);
 }

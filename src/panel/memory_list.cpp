@@ -34,8 +34,7 @@ bool ShowMemoryList(Program& p) {
   Console& c = p.console;
   c.ClearScreen();
   if (p.memories.Empty()) {
-    ClearPromptLine(p);
-    c.PlaceCursor(kPromptRow, kPromptColumn);
+    StartPromptLine(p);
     c.WriteText("No Memories have been saved.", Ending::LineEnd);
     c.Pause(1);
     return false;

@@ -55,5 +55,8 @@ struct Program {
 
 // Places the cursor at the prompt row and blanks 75 columns with a line end.
 void ClearPromptLine(const Program& program);
+// ClearPromptLine, then the cursor back at the prompt row's start: where
+// every message and prompt of a command begins.
+void StartPromptLine(const Program& program);
 
 }  // namespace korvanta
