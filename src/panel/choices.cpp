@@ -1,9 +1,10 @@
 // A and M: the one-key choices of the AGC speed and the mode.
+#include "panel/choices.h"
+
 #include <string>
 
 #include "panel/program.h"
 #include "screen/prompt_input.h"
-#include "panel/choices.h"
 #include "state/tables.h"
 
 namespace korvanta {

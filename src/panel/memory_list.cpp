@@ -1,7 +1,8 @@
 // The screens of the memory bank: the full-screen list and the MEMORIES line.
+#include "panel/memory_list.h"
+
 #include <string>
 
-#include "panel/memory_list.h"
 #include "base/text_to_number.h"
 #include "panel/program.h"
 #include "state/memory_bank.h"
