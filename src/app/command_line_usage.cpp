@@ -27,11 +27,18 @@ std::string UsageText(Executable program, std::string_view default_port) {
          "                [--listen [ADDRESS:]PORT]\n"
          "       korvanta -h | -V\n"
          "  -p, --port DEVICE     the receiver's serial port (default: $KORVANTA_PORT,\n"
-         "                        else " + std::string(default_port) + ")\n"
-         "  -d, --dir DIRECTORY   where KORVAHST.DAT and KORVABAK.DAT live (default: .)\n"
+         "                        else the configuration file's port, else\n"
+         "                        " + std::string(default_port) + ")\n"
+         "  -d, --dir DIRECTORY   where KORVAHST.DAT and KORVABAK.DAT live (default: the\n"
+         "                        configuration file's dir, else . when a KORVAHST.DAT\n"
+         "                        is there, else $XDG_DATA_HOME/korvanta, else\n"
+         "                        ~/.local/share/korvanta)\n"
          "      --trace FILE      write every byte to and from the receiver to FILE,\n"
          "                        with monotonic time stamps\n" +
-         listen;
+         listen +
+         "The configuration file, $XDG_CONFIG_HOME/korvanta/korvanta.conf (else\n"
+         "~/.config/korvanta/korvanta.conf), may set port, listen and dir, one\n"
+         "\"name = value\" a line; the environment and the options win over it.\n";
 }
 
 std::string VersionText(Executable program, std::string_view version) {

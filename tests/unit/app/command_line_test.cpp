@@ -153,7 +153,7 @@ TEST(CommandLine, UsageAndVersionTexts) {
   const std::string usage = UsageText(Executable::kPanel, "/dev/ttyS9");
   EXPECT_EQ(usage.rfind("usage: korvanta [-p DEVICE] [-d DIRECTORY] [--trace FILE]\n"
                         "                [--listen [ADDRESS:]PORT]\n", 0), 0u) << usage;
-  EXPECT_NE(usage.find("else /dev/ttyS9)"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("else\n                        /dev/ttyS9)"), std::string::npos) << usage;
   for (const std::string line_text : {"--port", "--dir", "--trace", "--listen", "--help", "--version"}) {
     EXPECT_NE(usage.find(line_text), std::string::npos) << line_text;
   }

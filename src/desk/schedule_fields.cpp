@@ -1,0 +1,165 @@
+#include "desk/schedule_fields.h"
+
+#include <array>
+#include <cctype>
+
+namespace korvanta {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::optional<int> FourDigits(std::string_view text) {
+  if (text.size() != 4) return std::nullopt;
+  int value = 0;
+  for (const char c : text) {
+    if (!IsDigit(c)) return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// HHMM as a minute of the day, 0-1440 (2400 being the day's end).
+std::optional<int> ClockMinute(std::string_view text) {
+  const std::optional<int> hhmm = FourDigits(text);
+  if (!hhmm) return std::nullopt;
+  const int hours = *hhmm / 100;
+  const int minutes = *hhmm % 100;
+  if (minutes > 59 || hours > 24 || (hours == 24 && minutes != 0)) return std::nullopt;
+  return hours * 60 + minutes;
+}
+
+constexpr std::array<std::string_view, 7> kDayNames = {"mo", "tu", "we", "th", "fr", "sa", "su"};
+
+// The weekday (0 = Monday) named at the start of `text`, by two letters or
+// one digit 1-7; its length in `used`.
+std::optional<int> DayAt(std::string_view text, std::size_t& used) {
+  if (text.empty()) return std::nullopt;
+  if (text[0] >= '1' && text[0] <= '7') {
+    used = 1;
+    return text[0] - '1';
+  }
+  if (text.size() < 2) return std::nullopt;
+  const char pair[2] = {static_cast<char>(std::tolower(static_cast<unsigned char>(text[0]))),
+                        static_cast<char>(std::tolower(static_cast<unsigned char>(text[1])))};
+  for (std::size_t d = 0; d < kDayNames.size(); ++d) {
+    if (kDayNames[d] == std::string_view(pair, 2)) {
+      used = 2;
+      return static_cast<int>(d);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint8_t> DayList(std::string_view text) {
+  std::uint8_t days = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ',' || text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    std::size_t used = 0;
+    const std::optional<int> first = DayAt(text.substr(i), used);
+    if (!first) return std::nullopt;
+    i += used;
+    int last = *first;
+    if (i < text.size() && text[i] == '-') {
+      const std::optional<int> end = DayAt(text.substr(i + 1), used);
+      if (!end) return std::nullopt;
+      i += 1 + used;
+      last = *end;
+    }
+    // A range may run over the week's end: Sa-Mo is Sa, Su, Mo.
+    for (int d = *first;; d = (d + 1) % 7) {
+      days = static_cast<std::uint8_t>(days | (1u << d));
+      if (d == last) break;
+    }
+  }
+  if (days == 0) return std::nullopt;
+  return days;
+}
+
+bool IsWord(std::string_view text) {
+  if (text.size() < 2) return false;
+  for (const char c : text) {
+    if (!std::isalpha(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+constexpr std::array<int, 12> kMonthDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+}  // namespace
+
+std::string_view TrimField(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::optional<std::int64_t> ScheduleHz(std::string_view khz) {
+  std::int64_t whole = 0;
+  std::size_t i = 0;
+  for (; i < khz.size() && IsDigit(khz[i]); ++i) {
+    if (i >= 9) return std::nullopt;  // no receiver's kHz needs ten digits
+    whole = whole * 10 + (khz[i] - '0');
+  }
+  if (i == 0) return std::nullopt;
+  std::int64_t thousandths = 0;
+  if (i < khz.size()) {
+    if (khz[i] != '.') return std::nullopt;
+    ++i;
+    int places = 0;
+    for (; i < khz.size(); ++i) {
+      if (!IsDigit(khz[i])) return std::nullopt;
+      if (places < 3) thousandths = thousandths * 10 + (khz[i] - '0');
+      ++places;
+    }
+    for (; places < 3; ++places) thousandths *= 10;
+  }
+  const std::int64_t hz = whole * 1000 + thousandths;
+  if (hz <= 0) return std::nullopt;
+  return hz;
+}
+
+std::optional<TimeSpan> ScheduleTimeSpan(std::string_view text) {
+  if (text.size() != 9 || text[4] != '-') return std::nullopt;
+  const std::optional<int> start = ClockMinute(text.substr(0, 4));
+  const std::optional<int> end = ClockMinute(text.substr(5, 4));
+  // 2400 ends a day and starts none; a span of no length has no meaning.
+  if (!start || !end || *start == 1440 || *start == *end) return std::nullopt;
+  TimeSpan span;
+  span.start_minute = *start;
+  // 0000 as the end is midnight, the same as 2400.
+  span.end_minute = *end == 0 ? 1440 : *end;
+  return span;
+}
+
+std::optional<DaySet> ScheduleDays(std::string_view text) {
+  DaySet set;
+  if (text.empty()) return set;
+  if (const std::optional<std::uint8_t> days = DayList(text)) {
+    set.weekdays = *days;
+    return set;
+  }
+  if (IsWord(text)) {
+    set.irregular = true;
+    return set;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> ScheduleDate(std::string_view text) {
+  if (text.empty()) return 0;
+  const std::optional<int> mmdd = FourDigits(text);
+  if (!mmdd) return std::nullopt;
+  const int month = *mmdd / 100;
+  const int day = *mmdd % 100;
+  if (month < 1 || month > 12 || day < 1 || day > kMonthDays[static_cast<std::size_t>(month - 1)]) {
+    return std::nullopt;
+  }
+  return *mmdd;
+}
+
+}  // namespace korvanta

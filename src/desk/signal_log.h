@@ -1,0 +1,58 @@
+#pragma once
+// The signal log: CSV lines of the strength readings over intervals, with
+// the receiver's set-up they were taken at.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace korvanta {
+
+// What a reading was taken at. Two readings at different set-ups never share
+// a line.
+struct LogSetup {
+  std::int64_t hz = 0;  // the dial frequency
+  std::string mode;     // "AM", "USB", "LSB", "CW"
+  int filter_hz = 0;
+  std::string agc;      // "SLOW", "MEDIUM", "FAST"
+  char vfo = 'A';
+  std::string memory;   // UTF-8; empty when the frequency is no memory's
+
+  bool operator==(const LogSetup&) const = default;
+};
+
+struct LogReading {
+  std::int64_t unix_ms = 0;  // UTC
+  float raw = 0;             // the strength value, 0-32895
+  float shown_db = 0;        // the number the panel shows for it
+};
+
+// The header line, with its line end.
+std::string SignalLogHeader();
+
+// One line, with its line end: the time of the last reading, the set-up,
+// the last, lowest and highest raw value, and the shown dB of the last.
+std::string SignalLogLine(const LogSetup& setup, const LogReading& last, float lowest,
+                          float highest);
+
+// Gathers readings into intervals measured on the monotonic clock; 0 makes
+// every reading its own line.
+class SignalLogInterval {
+ public:
+  explicit SignalLogInterval(std::int64_t interval_ms) : interval_ms_(interval_ms) {}
+
+  // Takes a reading; returns the lines (none, one or two) it completes: the
+  // open interval's when the set-up changed, and this one's when it is full.
+  std::string Add(const LogSetup& setup, const LogReading& reading, std::int64_t monotonic_ms);
+  // The open interval's line, if any (at the end of a run).
+  std::string Finish();
+
+ private:
+  std::int64_t interval_ms_;
+  std::optional<LogSetup> setup_;
+  LogReading last_;
+  float lowest_ = 0;
+  float highest_ = 0;
+  std::int64_t opened_ms_ = 0;
+};
+
+}  // namespace korvanta

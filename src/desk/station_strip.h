@@ -1,0 +1,25 @@
+#pragma once
+// The four rows under the panel that tell who is on the air at the tuned
+// frequency: screen codes, each row exactly `width` cells, cut, never
+// wrapped.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "desk/schedule_lookup.h"
+
+namespace korvanta {
+
+constexpr int kStripRows = 4;
+
+using StripRows = std::array<std::string, kStripRows>;
+
+// One station as a row: kHz, time span, station, language, target.
+std::string StationRow(const ScheduleEntry& entry, int width);
+
+// The rows for a lookup: the stations on the air, best first; else a line
+// telling when the next one is due and that one; else a line saying none is
+// near. `tolerance_hz` is the one the lookup used.
+StripRows StationStripRows(const StationLookup& lookup, std::int64_t tolerance_hz, int width);
+
+}  // namespace korvanta

@@ -1,0 +1,97 @@
+// The signal log's lines and intervals, and the correction's text.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "desk/frequency_correction.h"
+#include "desk/signal_log.h"
+
+namespace korvanta {
+namespace {
+
+constexpr std::int64_t k2024 = 1704067200000;  // 2024-01-01T00:00:00Z
+
+LogSetup Usb() { return {14200000, "USB", 2400, "MEDIUM", 'A', ""}; }
+
+TEST(SignalLog, HeaderAndOneLine) {
+  EXPECT_EQ(SignalLogHeader(),
+            "time_utc,frequency_hz,mode,filter_hz,agc,vfo,raw_last,raw_lowest,raw_highest,"
+            "db_shown,memory\n");
+  EXPECT_EQ(SignalLogLine(Usb(), {k2024 + 3723456, 100, 35.0f}, 50, 120),
+            "2024-01-01T01:02:03.456Z,14200000,USB,2400,MEDIUM,A,100,50,120,35.0,\n");
+  LogSetup memory = {9580000, "AM", 8000, "SLOW", 'B', "Radio Australia"};
+  EXPECT_EQ(SignalLogLine(memory, {k2024, 0, 4.9f}, 0, 32895),
+            "2024-01-01T00:00:00.000Z,9580000,AM,8000,SLOW,B,0,0,32895,4.9,Radio Australia\n");
+  memory.memory = "Say \"hi\", then";
+  EXPECT_EQ(SignalLogLine(memory, {k2024, 32895, 85.3f}, 32895, 32895),
+            "2024-01-01T00:00:00.000Z,9580000,AM,8000,SLOW,B,32895,32895,32895,85.3,"
+            "\"Say \"\"hi\"\", then\"\n");
+}
+
+TEST(SignalLog, IntervalGathersReadingsAndASetUpChangeClosesIt) {
+  SignalLogInterval log(1000);
+  EXPECT_EQ(log.Add(Usb(), {k2024 + 0, 300, 44.5f}, 5000), "");
+  EXPECT_EQ(log.Add(Usb(), {k2024 + 400, 100, 35.0f}, 5400), "");
+  EXPECT_EQ(log.Add(Usb(), {k2024 + 800, 900, 54.1f}, 5800), "");
+  EXPECT_EQ(log.Add(Usb(), {k2024 + 1000, 200, 41.0f}, 6000),
+            "2024-01-01T00:00:01.000Z,14200000,USB,2400,MEDIUM,A,200,100,900,41.0,\n");
+  // A new interval; the frequency moves before it is full.
+  EXPECT_EQ(log.Add(Usb(), {k2024 + 1100, 10, 15.0f}, 6100), "");
+  LogSetup moved = Usb();
+  moved.hz = 14201000;
+  EXPECT_EQ(log.Add(moved, {k2024 + 1200, 20, 21.0f}, 6200),
+            "2024-01-01T00:00:01.100Z,14200000,USB,2400,MEDIUM,A,10,10,10,15.0,\n");
+  EXPECT_EQ(log.Finish(),
+            "2024-01-01T00:00:01.200Z,14201000,USB,2400,MEDIUM,A,20,20,20,21.0,\n");
+  EXPECT_EQ(log.Finish(), "");
+}
+
+TEST(SignalLog, IntervalZeroWritesEveryReading) {
+  SignalLogInterval log(0);
+  EXPECT_EQ(log.Add(Usb(), {k2024, 1, 5.0f}, 0),
+            "2024-01-01T00:00:00.000Z,14200000,USB,2400,MEDIUM,A,1,1,1,5.0,\n");
+  EXPECT_EQ(log.Add(Usb(), {k2024 + 60, 2, 1.0f}, 60),
+            "2024-01-01T00:00:00.060Z,14200000,USB,2400,MEDIUM,A,2,2,2,1.0,\n");
+  EXPECT_EQ(log.Finish(), "");
+}
+
+TEST(FrequencyCorrection, TextsInHzAndPpm) {
+  struct Case {
+    const char* text;
+    bool valid;
+    double value = 0;
+    bool ppm = false;
+    double hz_at_10_mhz = 0;
+  } cases[] = {
+      {"0", true, 0, false, 0},
+      {"25", true, 25, false, 25},
+      {"-12.5", true, -12.5, false, -12.5},
+      {"+40Hz", true, 40, false, 40},
+      {"1.8ppm", true, 1.8, true, 18},
+      {"-0.7 ppm", true, -0.7, true, -7},
+      {".5", true, 0.5, false, 0.5},
+      {"10000", true, 10000, false, 10000},
+      {"100ppm", true, 100, true, 1000},
+      {"10000.5", false},
+      {"101ppm", false},
+      {"", false},
+      {"ppm", false},
+      {"1,5", false},
+      {"1.2.3", false},
+      {"12kHz", false},
+      {"--3", false},
+      {" 5", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<FrequencyCorrection> parsed = ParseFrequencyCorrection(c.text);
+    ASSERT_EQ(parsed.has_value(), c.valid);
+    if (!parsed) continue;
+    EXPECT_DOUBLE_EQ(parsed->value, c.value);
+    EXPECT_EQ(parsed->ppm, c.ppm);
+    EXPECT_DOUBLE_EQ(parsed->HzAt(10e6), c.hz_at_10_mhz);
+  }
+}
+
+}  // namespace
+}  // namespace korvanta

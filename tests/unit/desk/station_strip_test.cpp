@@ -1,0 +1,109 @@
+// The strip's rows, worked out by hand column by column: kHz right-aligned
+// in 8, a blank, the span (9), a blank, the station in 44 (at width 79), a
+// blank, the language in 6, a blank, the target to the end.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "desk/field_text.h"
+#include "desk/schedule_reader.h"
+#include "desk/station_strip.h"
+
+namespace korvanta {
+namespace {
+
+constexpr std::int64_t kMonday = 19723;  // 2024-01-01
+const std::string kBlankRow(79, ' ');
+
+std::string Spaces(std::size_t n) { return std::string(n, ' '); }
+
+TEST(StationStrip, StationsOnTheAirBestFirst) {
+  const Schedule s = ReadSchedule(
+      "9420;1700-1800;;GRC;Voice of Greece;Gr;Eu;;1;;\n"
+      "9420.5;0000-2400;;X;Half up;E;NAm;;1;;\n");
+  const StationLookup found = LookUpStations(s, 9420000, 2000, {kMonday, 17 * 60 + 5});
+  const StripRows rows = StationStripRows(found, 2000, 79);
+  EXPECT_EQ(rows[0], "    9420 1700-1800 Voice of Greece" + Spaces(29) + " Gr     Eu" + Spaces(6));
+  EXPECT_EQ(rows[1], "  9420.5 0000-2400 Half up" + Spaces(37) + " E      NAm" + Spaces(5));
+  EXPECT_EQ(rows[2], kBlankRow);
+  EXPECT_EQ(rows[3], kBlankRow);
+}
+
+TEST(StationStrip, OnlyFourRowsWhenMoreAreOn) {
+  std::string text;
+  for (int i = 1; i <= 6; ++i) text += "6000;0000-2400;;X;Station " + std::to_string(i) + ";E;Eu;;1;;\n";
+  const StripRows rows =
+      StationStripRows(LookUpStations(ReadSchedule(text), 6000000, 2000, {kMonday, 0}), 2000, 79);
+  EXPECT_EQ(rows[3].substr(0, 28), "    6000 0000-2400 Station 4");
+}
+
+TEST(StationStrip, NoneOnTellsWhenTheNextIsDue) {
+  const Schedule s = ReadSchedule("9420;1700-1800;We;GRC;Voice of Greece;Gr;Eu;;1;;\n");
+  const StripRows rows = StationStripRows(LookUpStations(s, 9421000, 2000, {kMonday, 600}), 2000, 79);
+  EXPECT_EQ(rows[0], "None on the air now; next due We 1700 UTC:" + Spaces(37));
+  EXPECT_EQ(rows[1], "    9420 1700-1800 Voice of Greece" + Spaces(29) + " Gr     Eu" + Spaces(6));
+  EXPECT_EQ(rows[2], kBlankRow);
+}
+
+TEST(StationStrip, NothingNearSaysSoWithTheModesTolerance) {
+  const Schedule s = ReadSchedule("9420;1700-1800;;GRC;Voice of Greece;Gr;Eu;;1;;\n");
+  EXPECT_EQ(StationStripRows(LookUpStations(s, 7000000, 500, {kMonday, 600}), 500, 79)[0],
+            "No station in the schedule within 0.5 kHz." + Spaces(37));
+  EXPECT_EQ(StationStripRows(LookUpStations(s, 7000000, 2000, {kMonday, 600}), 2000, 79)[0],
+            "No station in the schedule within 2 kHz." + Spaces(39));
+}
+
+TEST(StationStrip, LongTextIsCutAndEveryCellIsPrintable) {
+  // A name longer than its column, an escape sequence, Latin-1 bytes, UTF-8,
+  // a character code page 437 lacks, a bidirectional override.
+  const Schedule s = ReadSchedule(
+      "6000;0000-2400;;X;A very long station name that goes on and on and on past its column;"
+      "E;Europe and the whole wide world;;1;;\n"
+      "6000;0000-2400;;X;\x1B[2J\x07" "Bell\x9B" "31m;\xE9\xE8;Eu;;1;;\n"
+      "6000;0000-2400;;X;M\xC3\xBCnchen \xE2\x82\xAC \xE2\x80\xAEtxet;\xC3\xA9;Eu;;1;;\n");
+  const StripRows rows =
+      StationStripRows(LookUpStations(s, 6000000, 2000, {kMonday, 0}), 2000, 79);
+  EXPECT_EQ(rows[0], "    6000 0000-2400 A very long station name that goes on and on E      "
+                     "Europe a");
+  // Latin-1 bytes: é is 0x82 and è 0x8A in code page 437; ESC, BEL and the
+  // C1 byte 0x9B become "?".
+  EXPECT_EQ(rows[1].substr(19, 13), "?[2J?Bell?31m");
+  EXPECT_EQ(rows[1].substr(64, 2), "\x82\x8A");
+  // UTF-8: ü is 0x81; the euro sign is not in the set; the override is "?".
+  EXPECT_EQ(rows[2].substr(19, 18), "M\x81nchen ? ?txet" + Spaces(3));
+  EXPECT_EQ(rows[2].substr(64, 1), "\x82");
+  for (const std::string& row : rows) {
+    EXPECT_EQ(row.size(), 79u);
+    for (const char c : row) {
+      const auto code = static_cast<unsigned char>(c);
+      EXPECT_TRUE(code >= 0x20 && code != 0x7F) << static_cast<int>(code);
+    }
+  }
+  // A wider terminal gives the station the room.
+  EXPECT_EQ(StationRow(s.entries[0], 100).substr(19, 65),
+            "A very long station name that goes on and on and on past its colu");
+  EXPECT_EQ(StationRow(s.entries[0], 20), "    6000 0000-2400 A");
+}
+
+TEST(FieldText, PrintableUtf8ForProgramsThatWriteItOut) {
+  struct Case {
+    const char* raw;
+    const char* printable;
+  } cases[] = {
+      {"plain", "plain"},
+      {"R\xE9veil", "R\xC3\xA9veil"},                // Latin-1 é
+      {"\x80 \x93quoted\x94", "\xE2\x82\xAC \xE2\x80\x9Cquoted\xE2\x80\x9D"},  // Windows-1252
+      {"M\xC3\xBCnchen", "M\xC3\xBCnchen"},          // UTF-8 kept
+      {"a\x1B[31mb\tc\x7F", "a?[31mb?c?"},
+      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},              // overlong UTF-8: not UTF-8, so 8-bit
+      {"\x81", "?"},                                 // a hole in Windows-1252
+      {"\xE2\x80\xAE", "?"},                         // right-to-left override
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raw);
+    EXPECT_EQ(PrintableUtf8(c.raw), c.printable);
+  }
+}
+
+}  // namespace
+}  // namespace korvanta
