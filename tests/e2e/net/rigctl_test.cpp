@@ -147,8 +147,9 @@ TEST_F(Rigctl, InsideAPromptSetsAreHeldAndCarriedOutAfterIt) {
   pane.SendText("1.39");
   pane.SendKey("Enter");
   EXPECT_TRUE(pane.WaitForRow(9, " F)requency =  1.39000    Up/Down arrows")) << Dump(pane);
-  // A poll of the command wait, after which a held set would have gone out.
-  EXPECT_TRUE(WaitForNewTimes(pane, 1)) << Dump(pane);
+  // A second or more of the command wait, in which a held set would have
+  // gone out once the resend after the answer had left the line.
+  EXPECT_TRUE(WaitForNewTimes(pane)) << Dump(pane);
   EXPECT_EQ(pane.Row(9).substr(0, 26), " F)requency =  1.39000    ");
   EXPECT_EQ(sim.Events("tuned 7.200000 MHz"), 0);
   EXPECT_EQ(Ask("f"), "1390000\n");
