@@ -9,7 +9,6 @@ import argparse
 import csv
 import os
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
@@ -18,6 +17,7 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ in the tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from figures import med_p90  # noqa: E402
+from net_figures import free_port  # noqa: E402
 from panel_pty import PanelOnPty  # noqa: E402
 from sim_rig import SimRig  # noqa: E402
 
@@ -32,12 +32,6 @@ POINTS = 101
 
 def out(label, value):
     print(f"{label}\t{value}", flush=True)
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def scan_runs(build, runs, dwell):

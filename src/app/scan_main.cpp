@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/companion_arguments.h"
 #include "app/listen_address.h"
 #include "desk/utc_time.h"
 #include "platform/signals/stop_request.h"
@@ -67,8 +68,7 @@ struct Options {
 };
 
 [[noreturn]] void UsageError(const std::string& problem) {
-  std::fprintf(stderr, "korvanta-scan: %s\n%s", problem.c_str(), kUsage);
-  std::exit(2);
+  CompanionUsageError("korvanta-scan", kUsage, problem);
 }
 
 std::int64_t WholeArgument(const std::string& option, const std::string& text, std::int64_t low,
@@ -83,20 +83,12 @@ std::int64_t WholeArgument(const std::string& option, const std::string& text, s
 }
 
 Options ParseOptions(int argc, char** argv) {
+  CompanionArguments args("korvanta-scan", KORVANTA_VERSION, kUsage, argc, argv);
+  auto value = [&] { return args.Value(); };
   Options o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) UsageError(arg + " needs a value");
-      return argv[++i];
-    };
-    if (arg == "-h" || arg == "--help") {
-      std::fputs(kUsage, stdout);
-      std::exit(0);
-    } else if (arg == "-V" || arg == "--version") {
-      std::printf("korvanta-scan %s\n", KORVANTA_VERSION);
-      std::exit(0);
-    } else if (arg == "--host") {
+  while (const std::optional<std::string> next = args.Next()) {
+    const std::string& arg = *next;
+    if (arg == "--host") {
       const std::string text = value();
       const std::optional<ListenAddress> host = ParseListenAddress(text);
       if (!host) UsageError("--host takes [ADDRESS:]PORT with a numeric address, not \"" + text + "\"");

@@ -14,15 +14,8 @@
 namespace korvanta::testing {
 namespace {
 
-constexpr int kStartMs = 20000;
 // Long enough for a fresh strength poll after each set on the paced line.
 const std::string kDwell = "500";
-
-std::string Dump(const TmuxSession& pane) {
-  std::string text;
-  for (const auto& line : pane.Capture()) text += "|" + line + "|\n";
-  return text;
-}
 
 struct CsvPoint {
   long long hz = 0;
@@ -55,7 +48,7 @@ std::vector<CsvPoint> CsvPoints(const std::string& csv, std::string& header) {
 class ScanThroughThePanel : public ::testing::Test {
  protected:
   void SetUp() override {
-    port_ = UnusedPort();
+    port_ = FreePort();
     pane_ = std::make_unique<TmuxSession>(
         "TMPDIR=" + ShellQuote(dir_.path().string()) + " exec " +
             Program("korvanta-demo", {"--listen", std::to_string(port_)}),
@@ -129,7 +122,7 @@ TEST_F(ScanThroughThePanel, AKeyOnThePanelStopsTheScan) {
 }
 
 TEST(ScanThroughRigctld, HamlibsDummyRigIsScannedAndPutBack) {
-  const int port = UnusedPort();
+  const int port = FreePort();
   DummyRigctld rigctld(port);
   ASSERT_TRUE(rigctld.listening());
   const std::string before = AskServer(port, "f");
@@ -150,7 +143,7 @@ TEST(ScanThroughRigctld, HamlibsDummyRigIsScannedAndPutBack) {
 }
 
 TEST(ScanWithoutAServer, SaysWhoWasNotThere) {
-  const int port = UnusedPort();
+  const int port = FreePort();
   TempDir dir;
   const Finished run =
       RunInDir(Program("korvanta-scan", {"--host", std::to_string(port), "9.4", "9.5", "5kHz"}), dir.path());
