@@ -227,7 +227,7 @@ TEST_F(RawPty, ALockDirectoryThatCannotBeWrittenIsSkippedSilently) {
   for (const Case& c : {Case{dir_.path() / "missing", false}, Case{read_only, true}}) {
     SCOPED_TRACE(c.directory);
     if (c.as_user_only && geteuid() == 0) continue;
-    TermiosSerialLine port(c.directory.string());
+    TermiosSerialLine port(poller_, c.directory.string());
     port.Open(link_.string());
     EXPECT_TRUE(port.IsOpen());
     EXPECT_TRUE(port.lock_files().empty());
@@ -249,7 +249,7 @@ TEST_F(RawPty, ASecondPortOnTheOpenLineIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lock_directory);
-    TermiosSerialLine second(c.lock_directory);
+    TermiosSerialLine second(poller_, c.lock_directory);
     std::string cause;
     EXPECT_EQ(ErrorOf([&] { second.Open(link_.string()); }, &cause),
               static_cast<int>(ErrorNumber::kDeviceUnavailable));

@@ -24,7 +24,8 @@ void EndingHandler(int) {
   ending.sa_handler = EndingHandler;
   sigfillset(&ending.sa_mask);
   sigaction(SIGTERM, &ending, nullptr);
-  TermiosSerialLine port(locks);
+  Poller poller;
+  TermiosSerialLine port(poller, locks);
   try {
     port.Open(path);
   } catch (const RunTimeError&) {
