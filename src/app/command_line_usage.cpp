@@ -12,10 +12,20 @@ std::string UsageText(Executable program, std::string_view default_port) {
       "      --listen [ADDRESS:]PORT\n"
       "                        the network control port; ADDRESS is numeric, IPv6 in\n"
       "                        brackets (default 127.0.0.1)\n"
+      "      --schedule FILE   rows 20-23 show who is on the air at the tuned\n"
+      "                        frequency, from an EiBi schedule in its CSV form\n"
+      "      --log-signal FILE append the signal strength to FILE as CSV lines\n"
+      "      --log-interval SECONDS\n"
+      "                        one log line per SECONDS (default 1; 0: every poll)\n"
+      "      --freq-correction VALUE\n"
+      "                        tune the receiver VALUE Hz, or VALUEppm, off the dial\n"
+      "                        frequency, to make up for its reference's error\n"
       "  -h, --help            this text\n"
       "  -V, --version         the version\n";
   if (program == Executable::kDemo) {
     return "usage: korvanta-demo [-d DIRECTORY] [--listen [ADDRESS:]PORT]\n"
+           "                     [--schedule FILE] [--log-signal FILE [--log-interval S]]\n"
+           "                     [--freq-correction VALUE]\n"
            "       korvanta-demo -h | -V\n"
            "The panel against a simulated receiver.\n"
            "  -d, --dir DIRECTORY   keep KORVAHST.DAT and KORVABAK.DAT there (default: a\n"
@@ -24,7 +34,9 @@ std::string UsageText(Executable program, std::string_view default_port) {
            listen;
   }
   return "usage: korvanta [-p DEVICE] [-d DIRECTORY] [--trace FILE]\n"
-         "                [--listen [ADDRESS:]PORT]\n"
+         "                [--listen [ADDRESS:]PORT] [--schedule FILE]\n"
+         "                [--log-signal FILE [--log-interval SECONDS]]\n"
+         "                [--freq-correction VALUE]\n"
          "       korvanta -h | -V\n"
          "  -p, --port DEVICE     the receiver's serial port (default: $KORVANTA_PORT,\n"
          "                        else " + std::string(default_port) + ")\n"

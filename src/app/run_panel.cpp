@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/desk_setup.h"
 #include "panel/command_loop.h"
 #include "panel/program.h"
 #include "panel/panel_as_rig.h"
@@ -29,6 +30,7 @@ int RunPanelOnTerminal(const PanelOptions& options) {
     throw std::runtime_error(options.settings_dir + ": " +
                              (error ? error.message() : std::string("not a directory")));
   }
+  const DeskSetup desk(options.desk);
   std::unique_ptr<TraceFile> trace;
   if (!options.trace_path.empty()) trace = std::make_unique<TraceFile>(options.trace_path);
   // Bound before the terminal is taken: a port in use ends the start with one
@@ -50,6 +52,7 @@ int RunPanelOnTerminal(const PanelOptions& options) {
   Console console(terminal, clock);
   PosixFileSystem files;
   Program program(console, port, files, options.port_path, options.settings_dir);
+  desk.AttachTo(program);
   // Other programs reach the receiver through the panel's own waits: keys,
   // the receiver's replies and timed pauses all serve the network port.
   PanelAsRig remote(program);

@@ -59,7 +59,8 @@ std::string LevelCommand(char letter, float value) {
 
 }  // namespace
 
-TuningWords ComputeTuningWords(LiveSettings& live, VfoBank& vfos) {
+TuningWords ComputeTuningWords(LiveSettings& live, VfoBank& vfos,
+                               const FrequencyCorrection& correction) {
   const double step = D(live.step);
   if (step == 0) throw RunTimeError(ErrorNumber::kDivisionByZero, "division by zero");
   const float margin = live.step > kWideMargin ? kWideMargin : kNarrowMargin;
@@ -71,11 +72,13 @@ TuningWords ComputeTuningWords(LiveSettings& live, VfoBank& vfos) {
   // The VFO keeps the BFO word of the previous computation.
   StoreIntoActiveVfo(live, vfos);
 
-  const float correction = Correction(live);
-  const double shift = D(correction) + D(live.bfo_offset);
-  const float tuning = ToSingle(
+  const double shift = D(Correction(live)) + D(live.bfo_offset);
+  double unstored =
       ((100000.0 * D(live.frequency)) / 100000.0 + (D(live.mode_offset) + D(kFixedOffset))) +
-      ((shift * D(live.sideband_sign)) / 1000000.0));
+      ((shift * D(live.sideband_sign)) / 1000000.0);
+  // The receiver's reference error, in the same extended intermediate.
+  if (!correction.IsZero()) unstored += correction.HzAt(D(live.frequency) * 1e6) / 1e6;
+  const float tuning = ToSingle(unstored);
 
   TuningWords words;
   const float k = ToSingle(std::floor(D(tuning) * D(kStepsPerMhz)));

@@ -84,9 +84,11 @@ class RemoteSetsOpen {
 std::string WaitForCommandKey(Program& p) {
   Console& c = p.console;
   const RemoteSetsOpen open(p);
+  TellDeskStartMessage(p);
   for (;;) {
     // What other programs set while the operator was busy goes out first.
     CarryOutHeldSets(p);
+    UpdateStationStrip(p);
     PollSignalStrength(p);
     std::string key = c.ReadKeyNow();
     if (!key.empty()) return key;
@@ -104,6 +106,9 @@ void UnassignedKey(Program& p) {
 }
 
 LoopStep Dispatch(Program& p, const std::string& key) {
+  // A prompt, a list or a screen of its own may take the screen; the strip
+  // comes back with the main panel.
+  HideStationStrip(p);
   const KeyCommand* command = FindCommand(key);
   if (command == nullptr) {
     UnassignedKey(p);
@@ -119,10 +124,11 @@ LoopStep Dispatch(Program& p, const std::string& key) {
 void RedrawAndResend(Program& p) {
   p.console.ClearScreen();
   if (p.link.ReceiverKnown()) {
-    const TuningWords words = ComputeTuningWords(p.live, p.vfos);
+    const TuningWords words = ComputeTuningWords(p.live, p.vfos, p.desk.correction);
     SendAllSettings(p.link, p.live, words);
   }
   DrawPanel(p);
+  DrawStationStrip(p);
 }
 
 LoopStep CommandLoopPass(Program& p) {
@@ -140,7 +146,20 @@ LoopStep CommandLoopPass(Program& p) {
   return step;
 }
 
+// The signal log's last interval is written however the run ends.
+class SignalLogFinish {
+ public:
+  explicit SignalLogFinish(Program& p) : p_(p) {}
+  ~SignalLogFinish() { FinishSignalLog(p_); }
+  SignalLogFinish(const SignalLogFinish&) = delete;
+  SignalLogFinish& operator=(const SignalLogFinish&) = delete;
+
+ private:
+  Program& p_;
+};
+
 ProgramEnd RunProgram(Program& p) {
+  const SignalLogFinish finish_log(p);
   try {
     try {
       StartUp(p);

@@ -42,7 +42,7 @@ void TuneTo(Program& p, std::int64_t hz) {
   // As the frequency entry, then as an arrow key: the step grid snaps it, the
   // tuning command goes out and the frequency line is rewritten.
   p.live.frequency = static_cast<float>(static_cast<double>(hz) / kHzPerMhz);
-  SendTuning(p.link, ComputeTuningWords(p.live, p.vfos));
+  SendTuning(p.link, ComputeTuningWords(p.live, p.vfos, p.desk.correction));
   ShowFrequencyLine(p);
 }
 
@@ -56,7 +56,7 @@ void ChangeMode(Program& p, const HeldMode& held) {
   if (held.passband_hz > 0) live.filter = NearestFilter(held.passband_hz);
   SendFilter(p.link, live);
   SendMode(p.link, live);
-  SendTuning(p.link, ComputeTuningWords(live, p.vfos));
+  SendTuning(p.link, ComputeTuningWords(live, p.vfos, p.desk.correction));
   ShowBandwidthLine(p);
 }
 
@@ -93,7 +93,7 @@ void ChangeAgc(Program& p, net::Agc agc) {
 void ChangeCwPitch(Program& p, int hz) {
   // The offset moves the BFO word.
   p.live.bfo_offset = static_cast<float>(hz);
-  SendTuning(p.link, ComputeTuningWords(p.live, p.vfos));
+  SendTuning(p.link, ComputeTuningWords(p.live, p.vfos, p.desk.correction));
 }
 
 // Takes the slot's set out and carries it out; a run-time failure on the way

@@ -30,8 +30,8 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"platform", {"base", "seams", "screen", "input", "net", "platform"}},
     {"sim", {"base", "seams", "sim"}},
     {"app",
-     {"base", "seams", "screen", "state", "link", "input", "net", "panel", "platform", "sim",
-      "app"}},
+     {"base", "seams", "screen", "state", "link", "input", "net", "desk", "panel", "platform",
+      "sim", "app"}},
 };
 
 // The platform's rooms and the rooms each may include besides itself.
