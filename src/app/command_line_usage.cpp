@@ -12,19 +12,14 @@ std::string UsageText(Executable program, std::string_view default_port) {
       "      --listen [ADDRESS:]PORT\n"
       "                        the network control port; ADDRESS is numeric, IPv6 in\n"
       "                        brackets (default 127.0.0.1)\n"
-      "      --schedule FILE   rows 20-23 show who is on the air at the tuned\n"
-      "                        frequency, from an EiBi schedule in its CSV form\n"
-      "      --log-signal FILE append the signal strength to FILE as CSV lines\n"
-      "      --log-interval SECONDS\n"
-      "                        one log line per SECONDS (default 1; 0: every poll)\n"
-      "      --freq-correction VALUE\n"
-      "                        tune the receiver VALUE Hz, or VALUEppm, off the dial\n"
-      "                        frequency, to make up for its reference's error\n"
+      "      --schedule FILE   who is on the air (rows 20-23), from an EiBi schedule\n"
+      "      --log-signal FILE signal strength CSV; --log-interval SECONDS (1, 0: all)\n"
+      "      --freq-correction VALUE  the receiver's error, Hz or ppm (as 1.5ppm)\n"
       "  -h, --help            this text\n"
       "  -V, --version         the version\n";
   if (program == Executable::kDemo) {
     return "usage: korvanta-demo [-d DIRECTORY] [--listen [ADDRESS:]PORT]\n"
-           "                     [--schedule FILE] [--log-signal FILE [--log-interval S]]\n"
+           "                     [--schedule FILE] [--log-signal F [--log-interval S]]\n"
            "                     [--freq-correction VALUE]\n"
            "       korvanta-demo -h | -V\n"
            "The panel against a simulated receiver.\n"
@@ -33,17 +28,22 @@ std::string UsageText(Executable program, std::string_view default_port) {
            "                        demo starts afresh and leaves no files behind)\n" +
            listen;
   }
-  return "usage: korvanta [-p DEVICE] [-d DIRECTORY] [--trace FILE]\n"
-         "                [--listen [ADDRESS:]PORT] [--schedule FILE]\n"
-         "                [--log-signal FILE [--log-interval SECONDS]]\n"
-         "                [--freq-correction VALUE]\n"
+  return "usage: korvanta [-p DEVICE] [-d DIRECTORY] [--trace FILE] [--schedule FILE]\n"
+         "                [--listen [ADDRESS:]PORT] [--log-signal F [--log-interval S]]\n"
          "       korvanta -h | -V\n"
          "  -p, --port DEVICE     the receiver's serial port (default: $KORVANTA_PORT,\n"
-         "                        else " + std::string(default_port) + ")\n"
-         "  -d, --dir DIRECTORY   where KORVAHST.DAT and KORVABAK.DAT live (default: .)\n"
+         "                        else the configuration file's port, else\n"
+         "                        " + std::string(default_port) + ")\n"
+         "  -d, --dir DIRECTORY   where KORVAHST.DAT and KORVABAK.DAT live (default: the\n"
+         "                        configuration file's dir, else . when a KORVAHST.DAT\n"
+         "                        is there, else $XDG_DATA_HOME/korvanta, else\n"
+         "                        ~/.local/share/korvanta)\n"
          "      --trace FILE      write every byte to and from the receiver to FILE,\n"
          "                        with monotonic time stamps\n" +
-         listen;
+         listen +
+         "The configuration file, $XDG_CONFIG_HOME/korvanta/korvanta.conf (else\n"
+         "~/.config/korvanta/korvanta.conf), may set port, listen and dir, one\n"
+         "\"name = value\" a line; the environment and the options win over it.\n";
 }
 
 std::string VersionText(Executable program, std::string_view version) {

@@ -73,7 +73,9 @@ class PrivateDir {
 int Run(const korvanta::CommandLine& line) {
   PrivateDir dir;  // 0700, from mkdtemp
   korvanta::sim::PtyServerOptions options;
-  options.link_path = (dir.path() / "korvanta-serial").string();
+  // Named after its directory: a lock file takes a link's own name, so two
+  // demos must not share one.
+  options.link_path = (dir.path() / dir.path().filename()).string();
   options.banner = true;  // as a receiver just switched on
   korvanta::sim::PtyServer receiver(options);
   receiver.Start();

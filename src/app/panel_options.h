@@ -33,6 +33,7 @@ struct PanelOptions {
   std::optional<ListenAddress> listen;
   // Where the UUCP lock files go; built in, not a command-line choice.
   std::string lock_directory = "/run/lock";
+  bool make_settings_dir = false;  // settings_dir is the user's data directory: the first save makes it
   DeskOptions desk;
   friend bool operator==(const PanelOptions&, const PanelOptions&) = default;
 };

@@ -7,30 +7,44 @@
 
 #include "app/desk_setup.h"
 #include "panel/command_loop.h"
-#include "panel/program.h"
 #include "panel/panel_as_rig.h"
+#include "panel/program.h"
 #include "panel/remote_sets.h"
-#include "platform/signals/emergency_cleanup.h"
-#include "platform/terminal/ncurses_terminal.h"
-#include "platform/sockets/network_listener.h"
-#include "platform/serial/line_signal_release.h"
-#include "platform/files/posix_file_system.h"
 #include "platform/clock/system_clock.h"
-#include "platform/terminal/terminal_signals.h"
+#include "platform/files/directory_lock.h"
+#include "platform/files/posix_file_system.h"
+#include "platform/serial/line_signal_release.h"
 #include "platform/serial/termios_serial_line.h"
 #include "platform/serial/tracing_serial_line.h"
+#include "platform/signals/emergency_cleanup.h"
+#include "platform/sockets/network_listener.h"
+#include "platform/terminal/ncurses_terminal.h"
+#include "platform/terminal/terminal_signals.h"
+#include "platform/wait/poller.h"
 #include "screen/console.h"
 
 namespace korvanta {
+namespace {
+
+// Longer than any import takes to write the settings file.
+constexpr int kSettingsHoldPatienceMs = 2000;
+
+}  // namespace
 
 int RunPanelOnTerminal(const PanelOptions& options) {
   IgnoreBrokenPipe();
   std::error_code error;
-  if (!std::filesystem::is_directory(options.settings_dir, error)) {
+  // The user's data directory may be made only by the first save.
+  if (!options.make_settings_dir && !std::filesystem::is_directory(options.settings_dir, error)) {
     throw std::runtime_error(options.settings_dir + ": " +
                              (error ? error.message() : std::string("not a directory")));
   }
   const DeskSetup desk(options.desk);
+  // korvanta-mem leaves a directory alone while a panel holds it; the hold
+  // changes nothing for the panel itself (no file is added, nothing waits
+  // unless korvanta-mem is just then writing).
+  DirectoryLock settings_hold(options.settings_dir);
+  settings_hold.HoldShared(kSettingsHoldPatienceMs);
   std::unique_ptr<TraceFile> trace;
   if (!options.trace_path.empty()) trace = std::make_unique<TraceFile>(options.trace_path);
   // Bound before the terminal is taken: a port in use ends the start with one
@@ -40,43 +54,43 @@ int RunPanelOnTerminal(const PanelOptions& options) {
     listener = std::make_unique<TcpListener>(options.listen->address, options.listen->port);
   }
 
+  // The one wait: built before everything that waits, gone after it.
+  Poller poller;
   // A signal that ends the run also hands the serial line back and removes
   // its lock file, once the terminal is restored.
-  const EmergencyCleanupScope release_ports([](void*) { ReleaseSerialLinesForSignal(); }, nullptr);
-  NcursesTerminal terminal;
-  SystemClock clock;
-  TermiosSerialLine device(options.lock_directory);
+  const EmergencyCleanupScope release_lines([](void*) { ReleaseSerialLinesForSignal(); }, nullptr);
+  NcursesTerminal terminal(poller);
+  SystemClock clock(poller);
+  TermiosSerialLine device(poller, options.lock_directory);
   std::unique_ptr<TracingSerialLine> traced;
   if (trace) traced = std::make_unique<TracingSerialLine>(device, *trace);
-  SerialLine& port = traced ? static_cast<SerialLine&>(*traced) : device;
+  SerialLine& line = traced ? static_cast<SerialLine&>(*traced) : device;
+  // Paints before every wait of the poller.
   Console console(terminal, clock);
   PosixFileSystem files;
-  Program program(console, port, files, options.port_path, options.settings_dir);
+  Program program(console, line, files, options.port_path, options.settings_dir);
+  program.make_settings_dir = options.make_settings_dir;
   desk.AttachTo(program);
-  // Other programs reach the receiver through the panel's own waits: keys,
-  // the receiver's replies and timed pauses all serve the network port.
+  // Other programs reach the receiver through the panel's one wait: keys, the
+  // receiver's replies and timed pauses all serve the network port.
   PanelAsRig remote(program);
   std::unique_ptr<NetworkListener> network;
+  Poller::Timer held_sets;
   if (listener) {
-    network = std::make_unique<NetworkListener>(*listener, remote);
+    network = std::make_unique<NetworkListener>(poller, *listener, remote);
     // Sets held for a busy line go out when it has drained, from any wait.
-    network->set_held_work({[&program] { return MsUntilHeldSetsDue(program); },
-                            [&program] { CarryOutHeldSets(program); },
-                            [&program] { return HeldSetEndsSweep(program); }});
-    terminal.set_shared_wait(network.get());
-    clock.set_shared_wait(network.get());
-    device.set_shared_wait(network.get());
+    held_sets = poller.AddWork({[&program] { return MsUntilHeldSetsDue(program); },
+                                [&program] { CarryOutHeldSets(program); },
+                                [&program] { return HeldSetEndsSweep(program); }});
   }
   const ProgramEnd end = RunProgram(program);
-  // The network port goes before the objects that point at it.
-  terminal.set_shared_wait(nullptr);
-  clock.set_shared_wait(nullptr);
-  device.set_shared_wait(nullptr);
   terminal.Close();
   // What the panel last wrote before it ended stays readable on the normal
   // screen ("*Break*"), and an error's line goes to standard error.
   if (!end.screen_line.empty()) std::printf("%s\n", end.screen_line.c_str());
   if (!end.error_line.empty()) std::fprintf(stderr, "%s\n", end.error_line.c_str());
+  // Told once the terminal is the operator's again.
+  for (const std::string& notice : device.lock_notices()) std::fprintf(stderr, "korvanta: %s\n", notice.c_str());
   return end.status;
 }
 

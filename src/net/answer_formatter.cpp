@@ -3,6 +3,8 @@
 namespace korvanta::net {
 namespace {
 
+bool IsText(Shape shape) { return shape == Shape::kText || shape == Shape::kReportedText; }
+
 std::string NormalForm(const CommandInfo& command, const Answer& answer) {
   if (answer.code != kOk || command.shape == Shape::kReport || command.shape == Shape::kQuitReport) {
     return ReportLine(answer.code);
@@ -10,8 +12,9 @@ std::string NormalForm(const CommandInfo& command, const Answer& answer) {
   std::string text;
   for (const std::string& value : answer.values) {
     text += value;
-    if (command.shape != Shape::kText) text += '\n';
+    if (!IsText(command.shape)) text += '\n';
   }
+  if (command.shape == Shape::kReportedText) text += ReportLine(answer.code);
   return text;
 }
 
@@ -22,13 +25,14 @@ std::string ExtendedForm(const Request& request, const Answer& answer) {
     return "ChkVFO: " + answer.values.front() + "\n";
   }
   const char separator = request.prefix == '+' ? '\n' : request.prefix;
-  std::string text(command.long_name);
+  std::string text(command.long_name.empty() ? std::string_view(request.name) : command.long_name);
   text += ':';
+  if (!request.vfo.empty()) text += " " + request.vfo;
   for (const std::string& argument : request.arguments) text += " " + argument;
   text += separator;
   if (answer.code == kOk) {
     for (std::size_t i = 0; i < answer.values.size(); ++i) {
-      if (command.shape == Shape::kText) {
+      if (IsText(command.shape)) {
         text += answer.values[i];  // already ends each line
         continue;
       }

@@ -49,8 +49,8 @@ void ClientSession::HandleLine(std::string_view line) {
       waiting_ = std::move(request);
       return;
     }
-    Send(FormatAnswer(request, RunRequest(request, rig_, facts_)));
-    if (request.command != nullptr && request.command->id == CommandId::kQuit) closing_ = true;
+    Send(FormatAnswer(request, RunRequest(request, rig_)));
+    if (request.command != nullptr && request.command->shape == Shape::kQuitReport) closing_ = true;
     if (Stopped()) return;
   }
 }

@@ -39,7 +39,6 @@ class ClientSession {
   bool Stopped() const { return closing_ || overflowed_; }
 
   RigControl& rig_;
-  ClientFacts facts_;
   std::string line_;
   bool discarding_ = false;        // inside a line that was too long
   std::optional<Request> waiting_;  // a command still missing arguments

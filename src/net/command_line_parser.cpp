@@ -1,11 +1,15 @@
 #include "net/command_line_parser.h"
 
+#include "net/value_text.h"
+
 namespace korvanta::net {
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 bool IsPrefix(char c) { return c == '+' || c == ';' || c == '|' || c == ','; }
+
+bool IsPassMark(std::string_view word) { return word == "AOS" || word == "LOS"; }
 
 // Reads words off the front of a line.
 class Cursor {
@@ -18,6 +22,13 @@ class Cursor {
     return at_ < text_.size();
   }
   char Peek() const { return text_[at_]; }
+  bool AfterBlank() const { return at_ == 0 || IsSpace(text_[at_ - 1]); }
+  // The word at the cursor, without taking it.
+  std::string_view NextWord() const {
+    std::size_t end = at_;
+    while (end < text_.size() && !IsSpace(text_[end])) ++end;
+    return text_.substr(at_, end - at_);
+  }
   char Take() { return text_[at_++]; }
   std::string_view Word() {
     const std::size_t start = at_;
@@ -30,8 +41,14 @@ class Cursor {
   std::size_t at_ = 0;
 };
 
-// Takes arguments for `request` until it has them all or the line ends.
+// Takes a VFO name standing as a word of its own in front of the
+// arguments, then arguments until `request` has them all or the line ends.
 void TakeArguments(Cursor& cursor, Request& request) {
+  const bool first_word = request.vfo.empty() && request.arguments.empty();
+  if (request.command != nullptr && request.command->takes_vfo && first_word && cursor.More() &&
+      cursor.AfterBlank() && IsVfoToken(cursor.NextWord())) {
+    request.vfo = std::string(cursor.Word());
+  }
   while (!request.Complete() && cursor.More()) {
     request.arguments.emplace_back(cursor.Word());
   }
@@ -59,7 +76,11 @@ std::vector<Request> ParseLine(std::string_view line, std::optional<Request> wai
       request.prefix = cursor.Take();
       if (!cursor.More()) break;
     }
-    if (cursor.Peek() == '\\') {
+    const bool word_start = request.prefix != '\0' || cursor.AfterBlank();
+    if (word_start && IsPassMark(cursor.NextWord())) {
+      request.name = std::string(cursor.Word());
+      request.command = &PassMarkCommand();
+    } else if (cursor.Peek() == '\\') {
       cursor.Take();
       request.name = std::string(cursor.Word());
       request.command = FindLongCommand(request.name);

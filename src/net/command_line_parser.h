@@ -1,8 +1,10 @@
 #pragma once
 // One received line into requests. As in rigctld, a line may hold several
-// commands ("f m", "fm", "F 7100000 M USB 2400"), each with its own
+// commands ("f m", "fmv", "F 7100000 M USB 2400"), each with its own
 // extended-response prefix, and a command that the line ends before all
-// its arguments takes the rest of them from the lines that follow.
+// its arguments takes the rest of them from the lines that follow. A
+// command that acts on a VFO takes a VFO name as its first word when one
+// stands there ("F VFOA 7074000", "f currVFO").
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +18,7 @@ struct Request {
   const CommandInfo* command = nullptr;  // nullptr: not a command we know
   char prefix = '\0';                    // '+', ';', '|', ',' or '\0'
   std::string name;                      // as received, for unknown commands
+  std::string vfo;                       // the VFO named, or empty
   std::vector<std::string> arguments;
 
   bool Complete() const;

@@ -18,8 +18,9 @@ std::string Hex(unsigned long long bits) {
 std::string Line(const std::string& text) { return text + "\n"; }
 
 // Each mode's normal width first (a client takes the first width given for
-// a mode as its normal one), then every filter once per mode, widest first.
-std::string FilterLines() {
+// a mode as its normal one), then every filter once per mode, widest first
+// (so the next narrower one is the next a client finds).
+std::string FilterLines(const ReceiverFacts& facts) {
   constexpr std::array<Mode, 3> kFirst{Mode::kAm, Mode::kUsb, Mode::kCw};
   std::string text;
   const unsigned lsb_with_usb = ModeBit(Mode::kUsb) | ModeBit(Mode::kLsb);
@@ -27,8 +28,9 @@ std::string FilterLines() {
     const unsigned bits = mode == Mode::kUsb ? lsb_with_usb : ModeBit(mode);
     text += Line(Hex(bits) + " " + std::to_string(NormalPassbandHz(mode)));
   }
-  std::array<int, kFilterWidthsHz.size()> widths = kFilterWidthsHz;
+  std::vector<int> widths = facts.filter_widths_hz;
   std::sort(widths.begin(), widths.end(), [](int a, int b) { return a > b; });
+  widths.erase(std::unique(widths.begin(), widths.end()), widths.end());
   for (const int width : widths) {
     unsigned bits = kModeBits;
     for (const Mode mode : {Mode::kAm, Mode::kUsb, Mode::kLsb, Mode::kCw}) {
@@ -41,28 +43,33 @@ std::string FilterLines() {
 
 }  // namespace
 
-std::string DumpStateText(bool with_keys) {
-  std::string text = "1\n2\n0\n";  // protocol 1, model 2 (NET rigctl), region 0
+std::string DumpStateText(const ReceiverFacts& facts) {
+  // Protocol 1, Hamlib's model number for the RX-320, ITU region 0.
+  std::string text = "1\n16003\n0\n";
   text += Line(std::to_string(kLowestHz) + ".000000 " + std::to_string(kHighestHz) +
-               ".000000 " + Hex(kModeBits) + " -1 -1 " + Hex(kVfoBits) + " 0x1");
+               ".000000 " + Hex(kModeBits) + " -1 -1 " + Hex(kVfoBits) + " 0x0");
   text += "0 0 0 0 0 0 0\n";  // end of the receive ranges
   text += "0 0 0 0 0 0 0\n";  // no transmit range
-  for (const int step : kTuningStepsHz) text += Line(Hex(kModeBits) + " " + std::to_string(step));
+  for (const int step : facts.tuning_steps_hz) {
+    text += Line(Hex(kModeBits) + " " + std::to_string(step));
+  }
   text += "0 0\n";
-  text += FilterLines();
-  text += "0\n0\n0\n0\n";  // no RIT, XIT, IF shift; no announces
-  text += "\n\n";          // no preamp, no attenuator
-  text += "0x0\n0x0\n";    // no functions to get or set
+  text += FilterLines(facts);
+  text += "0\n0\n";                              // no RIT, no XIT
+  text += Line(std::to_string(kHighestBfoHz));  // IF shift: the BFO offset
+  text += "0\n";                                 // no announces
+  text += "\n\n";                                // no preamp, no attenuator
+  text += "0x0\n0x0\n";                          // no functions to get or set
   text += Line(Hex(kGetLevelBits)) + Line(Hex(kSetLevelBits));
   text += "0x0\n0x0\n";  // no parameters
-  if (!with_keys) return text;
-  // No VFO operations, no transmitter, commands act on the current VFO
-  // (no VFO argument); timeout in ms; AGC numbers as set_level AGC takes them.
+  // No VFO operations, no transmitter, commands act on the VFO in use: a
+  // client reads the VFO but never switches it (so its open changes
+  // nothing); timeout in ms; AGC numbers as set_level AGC takes them.
   text +=
       "vfo_ops=0x0\nptt_type=0x0\ntargetable_vfo=0x0\n"
-      "has_set_vfo=1\nhas_get_vfo=1\nhas_set_freq=1\nhas_get_freq=1\n"
+      "has_set_vfo=0\nhas_get_vfo=1\nhas_set_freq=1\nhas_get_freq=1\n"
       "has_set_conf=0\nhas_get_conf=0\nhas_power2mW=0\nhas_mW2power=0\n"
-      "timeout=1000\nrig_model=2\nrigctld_version=KORVANTA\n"
+      "timeout=1000\nrig_model=16003\nrigctld_version=KORVANTA\n"
       "agc_levels=2=FAST 3=SLOW 5=MEDIUM\ndone\n";
   return text;
 }

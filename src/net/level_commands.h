@@ -1,13 +1,12 @@
 #pragma once
-// get_level and set_level for one level token.
-#include <string_view>
-
+// Handlers of the command table: get_level and set_level.
 #include "net/answer_formatter.h"
+#include "net/command_line_parser.h"
 #include "net/rig_control.h"
 
 namespace korvanta::net {
 
-Answer GetLevel(std::string_view level, const RigControl& rig);
-int SetLevel(std::string_view level, std::string_view value, RigControl& rig);
+Answer SetLevel(const Request& request, RigControl& rig);
+Answer GetLevel(const Request& request, RigControl& rig);
 
 }  // namespace korvanta::net

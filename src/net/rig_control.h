@@ -4,12 +4,27 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace korvanta::net {
 
 enum class Mode { kAm, kUsb, kLsb, kCw };
 enum class Vfo { kA, kB };
 enum class Agc { kSlow, kMedium, kFast };
+
+// One VFO as the port reports it.
+struct VfoReading {
+  std::int64_t frequency_hz = 0;
+  Mode mode = Mode::kAm;
+  int passband_hz = 0;
+};
+
+// What the receiver offers, taken from the panel's own tables where they
+// are wired together, so the port declares exactly what the panel does.
+struct ReceiverFacts {
+  std::vector<int> filter_widths_hz;  // by filter number
+  std::vector<int> tuning_steps_hz;   // the steps the Right arrow cycles through, ascending
+};
 
 class RigControl {
  public:
@@ -18,15 +33,14 @@ class RigControl {
   // Sets return a Hamlib error code (hamlib_errors.h): kOk, or for example
   // kInvalidParameter for a value the receiver cannot take. The port has
   // already checked the frequency range (0.1-30 MHz) and AF (0.0-1.0).
-  virtual std::int64_t FrequencyHz() const = 0;
   virtual int SetFrequencyHz(std::int64_t hz) = 0;
-
-  virtual Mode CurrentMode() const = 0;
-  virtual int PassbandHz() const = 0;  // the bandwidth of the current filter
   // passband_hz 0 keeps the current filter; otherwise the nearest filter.
   virtual int SetMode(Mode mode, int passband_hz) = 0;
 
   virtual Vfo ActiveVfo() const = 0;
+  // Frequency, mode and passband (the bandwidth of the filter): the VFO in
+  // use reads from the live settings, the other from its record.
+  virtual VfoReading ReadVfo(Vfo vfo) const = 0;
   virtual int SetVfo(Vfo vfo) = 0;
 
   virtual double AfLevel() const = 0;  // speaker volume, 0.0-1.0
@@ -39,6 +53,10 @@ class RigControl {
   // The last strength reading, first byte x 128 + second; nothing while
   // the panel has no reading (no receiver, or not polled yet).
   virtual std::optional<int> RawStrength() const = 0;
+  // That reading in dB as the panel's signal line computes it.
+  virtual std::optional<double> StrengthDb() const = 0;
+
+  virtual const ReceiverFacts& Facts() const = 0;
 
   // One line for get_info, e.g. the receiver's identification.
   virtual std::string InfoText() const = 0;

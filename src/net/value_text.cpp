@@ -47,6 +47,34 @@ std::string_view ModeName(Mode mode) {
 
 std::string_view VfoName(Vfo vfo) { return vfo == Vfo::kA ? "VFOA" : "VFOB"; }
 
+namespace {
+
+constexpr std::array<std::string_view, 5> kInUseTokens{"currVFO", "VFO", "Main", "RX", "TX"};
+constexpr std::array<std::string_view, 9> kOtherTokens{"VFOC", "Sub", "MainA", "MainB", "MainC",
+                                                       "SubA", "SubB", "SubC", "MEM"};
+
+template <std::size_t N>
+bool OneOf(const std::array<std::string_view, N>& tokens, std::string_view token) {
+  for (const std::string_view t : tokens) {
+    if (t == token) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsVfoToken(std::string_view token) {
+  return token == "VFOA" || token == "VFOB" || OneOf(kInUseTokens, token) ||
+         OneOf(kOtherTokens, token);
+}
+
+std::optional<Vfo> VfoFromToken(std::string_view token, Vfo active) {
+  if (token == "VFOA") return Vfo::kA;
+  if (token == "VFOB") return Vfo::kB;
+  if (OneOf(kInUseTokens, token)) return active;
+  return std::nullopt;
+}
+
 std::optional<Agc> AgcFromCode(long long code) {
   switch (code) {
     case 2: return Agc::kFast;

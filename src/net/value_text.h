@@ -22,6 +22,12 @@ std::optional<Mode> ParseMode(std::string_view token);
 std::string_view ModeName(Mode mode);
 std::string_view VfoName(Vfo vfo);
 
+// A word that names a VFO in Hamlib's terms (VFOA, VFOB, currVFO, Main, ...).
+bool IsVfoToken(std::string_view token);
+// The panel's VFO that a token names: VFOA and VFOB their own, currVFO,
+// VFO, Main, RX and TX the one in use; nothing for a VFO it does not have.
+std::optional<Vfo> VfoFromToken(std::string_view token, Vfo active);
+
 // set_level AGC numbers from rigctld(1): 2 FAST, 3 SLOW, 5 MEDIUM.
 std::optional<Agc> AgcFromCode(long long code);
 int AgcCode(Agc agc);

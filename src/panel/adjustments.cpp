@@ -14,19 +14,6 @@ namespace {
 constexpr float kTopFrequency = 30.0f;
 constexpr float kBottomFrequency = 0.1f;
 
-// Right arrow: from 100 kHz down to 10 Hz, then back to 100 kHz. Exact
-// equality, so a step typed as, say, 12.5 kHz is left alone.
-constexpr std::array<std::pair<float, float>, 8> kStepCycle{{
-    {0.1f, 0.01f},
-    {0.01f, 0.005f},
-    {0.005f, 0.001f},
-    {0.001f, 0.0005f},
-    {0.0005f, 0.0001f},
-    {0.0001f, 0.00005f},
-    {0.00005f, 0.00001f},
-    {0.00001f, 0.1f},
-}};
-
 // Left arrow: the widest filter, then narrower ones, then the widest again.
 constexpr std::array<std::pair<float, float>, 9> kFilterCycle{{
     {33.0f, 0.0f},

@@ -84,6 +84,9 @@ class RemoteSetsOpen {
 std::string WaitForCommandKey(Program& p) {
   Console& c = p.console;
   const RemoteSetsOpen open(p);
+  // What the command did is on the screen before the next poll goes out;
+  // every wait after that paints first by itself.
+  c.Show();
   TellDeskStartMessage(p);
   for (;;) {
     // What other programs set while the operator was busy goes out first.

@@ -8,9 +8,9 @@ namespace korvanta {
 void IdentifyReceiver(Program& program) {
   Console& console = program.console;
   program.link.ArmFallback();
+  // The blank screen shows while the receiver is asked (the wait for its
+  // answer paints it).
   console.ClearScreen();
-  // The blank screen shows while the receiver is asked.
-  console.Show();
   if (QueryIdentification(program.link)) return;
   ClearPromptLine(program);
   console.PlaceCursor(kPromptRow, kPromptColumn);

@@ -1,10 +1,15 @@
 #include "panel/panel_as_rig.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "base/run_time_error.h"
+#include "link/strength_poll.h"
 #include "net/hamlib_errors.h"
+#include "panel/adjustments.h"
 #include "panel/held_sets.h"
 #include "panel/program.h"
+#include "panel/port_names.h"
 #include "panel/remote_sets.h"
 #include "state/tables.h"
 
@@ -15,7 +20,30 @@ constexpr double kHzPerMhz = 1e6;
 constexpr double kLoudest = 63.0;    // the panel's volume scale, soft to loud
 constexpr float kHighestBfo = 2000.0f;
 
+net::ReceiverFacts FactsFromTables() {
+  net::ReceiverFacts facts;
+  for (const float width : kFilterTable) facts.filter_widths_hz.push_back(static_cast<int>(width));
+  for (const auto& [step, next] : kStepCycle) {
+    facts.tuning_steps_hz.push_back(
+        static_cast<int>(std::lround(static_cast<double>(step) * kHzPerMhz)));
+  }
+  std::sort(facts.tuning_steps_hz.begin(), facts.tuning_steps_hz.end());
+  return facts;
+}
+
+// The bandwidth of a set-up's filter; a record never filled, or one whose
+// filter number is out of the table, reads 0.
+int PassbandOf(float filter) {
+  try {
+    return static_cast<int>(std::lround(FilterBandwidth(filter)));
+  } catch (const RunTimeError&) {
+    return 0;
+  }
+}
+
 }  // namespace
+
+PanelAsRig::PanelAsRig(Program& program) : program_(program), facts_(FactsFromTables()) {}
 
 SettingsMark PanelAsRig::Mark() const { return MarkOf(program_.live, program_.vfos); }
 
@@ -24,30 +52,9 @@ int PanelAsRig::Taken() {
   return net::kOk;
 }
 
-std::int64_t PanelAsRig::FrequencyHz() const {
-  if (program_.held_sets.frequency_hz) return program_.held_sets.frequency_hz->value;
-  return std::llround(static_cast<double>(program_.live.frequency) * kHzPerMhz);
-}
-
 int PanelAsRig::SetFrequencyHz(std::int64_t hz) {
   program_.held_sets.HoldFrequency(hz, Mark());
   return Taken();
-}
-
-net::Mode PanelAsRig::CurrentMode() const {
-  if (program_.held_sets.mode) return program_.held_sets.mode->value.mode;
-  const std::string& name = program_.live.mode_name;
-  if (name == "USB") return net::Mode::kUsb;
-  if (name == "LSB") return net::Mode::kLsb;
-  if (name == "CW") return net::Mode::kCw;
-  return net::Mode::kAm;
-}
-
-int PanelAsRig::PassbandHz() const {
-  float filter = program_.live.filter;
-  const auto& held = program_.held_sets.mode;
-  if (held && held->value.passband_hz > 0) filter = NearestFilter(held->value.passband_hz);
-  return static_cast<int>(std::lround(FilterBandwidth(filter)));
 }
 
 int PanelAsRig::SetMode(net::Mode mode, int passband_hz) {
@@ -58,6 +65,26 @@ int PanelAsRig::SetMode(net::Mode mode, int passband_hz) {
 net::Vfo PanelAsRig::ActiveVfo() const {
   if (program_.held_sets.vfo) return program_.held_sets.vfo->value;
   return program_.vfos.active == 'B' ? net::Vfo::kB : net::Vfo::kA;
+}
+
+net::VfoReading PanelAsRig::ReadVfo(net::Vfo vfo) const {
+  const char letter = vfo == net::Vfo::kB ? 'B' : 'A';
+  const ReceiverSettings& settings = letter == program_.vfos.active ? program_.live
+                                     : letter == 'A'                ? program_.vfos.a
+                                                                    : program_.vfos.b;
+  net::VfoReading reading{std::llround(static_cast<double>(settings.frequency) * kHzPerMhz),
+                          PortMode(settings), PassbandOf(settings.filter)};
+  if (vfo != ActiveVfo()) return reading;
+  // The VFO in use as the program sees it: what it set counts as done.
+  const HeldSets& held = program_.held_sets;
+  if (held.frequency_hz) reading.frequency_hz = held.frequency_hz->value;
+  if (held.mode) {
+    reading.mode = held.mode->value.mode;
+    if (held.mode->value.passband_hz > 0) {
+      reading.passband_hz = PassbandOf(NearestFilter(held.mode->value.passband_hz));
+    }
+  }
+  return reading;
 }
 
 int PanelAsRig::SetVfo(net::Vfo vfo) {
@@ -77,10 +104,7 @@ int PanelAsRig::SetAfLevel(double level) {
 
 net::Agc PanelAsRig::AgcSpeed() const {
   if (program_.held_sets.agc) return program_.held_sets.agc->value;
-  const std::string& name = program_.live.agc_name;
-  if (name == "SLOW") return net::Agc::kSlow;
-  if (name == "FAST") return net::Agc::kFast;
-  return net::Agc::kMedium;
+  return PortAgc(program_.live);
 }
 
 int PanelAsRig::SetAgcSpeed(net::Agc agc) {
@@ -103,6 +127,11 @@ int PanelAsRig::SetCwPitchHz(int hz) {
 std::optional<int> PanelAsRig::RawStrength() const {
   if (!program_.link.ReceiverKnown() || !program_.last_strength) return std::nullopt;
   return static_cast<int>(*program_.last_strength);
+}
+
+std::optional<double> PanelAsRig::StrengthDb() const {
+  if (!program_.link.ReceiverKnown() || !program_.last_strength) return std::nullopt;
+  return static_cast<double>(korvanta::StrengthDb(*program_.last_strength));
 }
 
 std::string PanelAsRig::InfoText() const {

@@ -12,14 +12,12 @@ struct SettingsMark;
 
 class PanelAsRig : public net::RigControl {
  public:
-  explicit PanelAsRig(Program& program) : program_(program) {}
+  explicit PanelAsRig(Program& program);
 
-  std::int64_t FrequencyHz() const override;
   int SetFrequencyHz(std::int64_t hz) override;
-  net::Mode CurrentMode() const override;
-  int PassbandHz() const override;
   int SetMode(net::Mode mode, int passband_hz) override;
   net::Vfo ActiveVfo() const override;
+  net::VfoReading ReadVfo(net::Vfo vfo) const override;
   int SetVfo(net::Vfo vfo) override;
   double AfLevel() const override;
   int SetAfLevel(double level) override;
@@ -28,6 +26,8 @@ class PanelAsRig : public net::RigControl {
   int CwPitchHz() const override;
   int SetCwPitchHz(int hz) override;
   std::optional<int> RawStrength() const override;
+  std::optional<double> StrengthDb() const override;
+  const net::ReceiverFacts& Facts() const override { return facts_; }
   std::string InfoText() const override;
   bool SetsAllowed() const override;
 
@@ -38,6 +38,7 @@ class PanelAsRig : public net::RigControl {
   int Taken();
 
   Program& program_;
+  net::ReceiverFacts facts_;  // from the panel's filter table and step cycle
 };
 
 }  // namespace korvanta

@@ -10,6 +10,7 @@
 #include "panel/command_loop.h"
 #include "panel/held_sets.h"
 #include "panel/main_screen.h"
+#include "panel/port_names.h"
 #include "panel/program.h"
 #include "state/tables.h"
 
@@ -18,25 +19,6 @@ namespace {
 
 constexpr double kHzPerMhz = 1e6;
 constexpr double kLoudest = 63.0;  // the panel's volume scale, soft to loud
-
-char ModeKey(net::Mode mode) {
-  switch (mode) {
-    case net::Mode::kAm: return 'A';
-    case net::Mode::kUsb: return 'U';
-    case net::Mode::kLsb: return 'L';
-    case net::Mode::kCw: return 'C';
-  }
-  return 'A';
-}
-
-char AgcKey(net::Agc agc) {
-  switch (agc) {
-    case net::Agc::kSlow: return 'S';
-    case net::Agc::kMedium: return 'M';
-    case net::Agc::kFast: return 'F';
-  }
-  return 'M';
-}
 
 void TuneTo(Program& p, std::int64_t hz) {
   // As the frequency entry, then as an arrow key: the step grid snaps it, the
@@ -47,7 +29,7 @@ void TuneTo(Program& p, std::int64_t hz) {
 }
 
 void ChangeMode(Program& p, const HeldMode& held) {
-  const ModeRow* row = FindModeByKey(ModeKey(held.mode));
+  const ModeRow* row = PanelMode(held.mode);
   if (row == nullptr) return;
   // As the mode choice (its BFO offset comes with it), and the filter as the
   // bandwidth choice when a passband is asked for.
@@ -83,7 +65,7 @@ void ChangeAf(Program& p, double level) {
 }
 
 void ChangeAgc(Program& p, net::Agc agc) {
-  const AgcRow* row = FindAgcByKey(AgcKey(agc));
+  const AgcRow* row = PanelAgc(agc);
   if (row == nullptr) return;
   // As the AGC choice; the status line shows it at the next poll.
   ApplyAgc(p.live, *row);

@@ -50,7 +50,7 @@ void SaveSettingsFile(Program& p) {
   // Built on copies: the running state stays as it is whatever happens next.
   const std::string text = SettingsFileText(p.live, p.vfos, p.memories);
   try {
-    WriteSettingsFiles(p, text);
+    WriteSettingsFiles(p.files, p.settings_dir, p.make_settings_dir, p.backup_made, text);
   } catch (const FileError& error) {
     throw SettingsNotSaved(error.kind(), error.what(), error.reason());
   } catch (const RunTimeError& error) {

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "panel/program.h"
 #include "seams/file_system.h"
 #include "state/settings_text.h"
 
@@ -15,20 +14,20 @@ namespace {
 constexpr const char* kNewFileName = "KORVAHST.DAT.tmp";
 constexpr const char* kNewBackupName = "KORVABAK.DAT.tmp";
 
-std::string InDir(const Program& p, const char* name) { return p.settings_dir + "/" + name; }
+std::string InDir(const std::string& dir, const char* name) { return dir + "/" + name; }
 
 // A temporary left by an earlier save goes, whatever it is: unlink removes a
 // link, never its target.
-void RemoveTemporaries(Program& p) {
-  p.files.Remove(InDir(p, kNewFileName));
-  p.files.Remove(InDir(p, kNewBackupName));
+void RemoveTemporaries(FileSystem& files, const std::string& dir) {
+  files.Remove(InDir(dir, kNewFileName));
+  files.Remove(InDir(dir, kNewBackupName));
 }
 
 // After a failure the temporaries go if they can; what stays is removed at
 // the next save.
-void RemoveTemporariesAfterFailure(Program& p) {
+void RemoveTemporariesAfterFailure(FileSystem& files, const std::string& dir) {
   try {
-    RemoveTemporaries(p);
+    RemoveTemporaries(files, dir);
   } catch (const RunTimeError&) {
   }
 }
@@ -36,36 +35,36 @@ void RemoveTemporariesAfterFailure(Program& p) {
 // The current file under the temporary backup name: a second name for it
 // where the file system has them, which needs no read permission (as a
 // rename), else a copy.
-void PrepareBackup(Program& p, const std::string& current, const std::string& temporary) {
-  if (p.files.HardLink(current, temporary)) return;
-  const std::optional<std::string> bytes = p.files.ReadRegularFile(current);
+void PrepareBackup(FileSystem& files, const std::string& current, const std::string& temporary) {
+  if (files.HardLink(current, temporary)) return;
+  const std::optional<std::string> bytes = files.ReadRegularFile(current);
   if (!bytes) {
     throw FileError(ErrorNumber::kPathFileAccessError, "cannot read " + current,
                     "old file not readable");
   }
-  p.files.CreateDurably(temporary, *bytes);
+  files.CreateDurably(temporary, *bytes);
 }
 
 }  // namespace
 
-void WriteSettingsFiles(Program& p, const std::string& text) {
-  FileSystem& files = p.files;
-  const std::string current = InDir(p, kSettingsFileName);
-  if (p.make_settings_dir) files.MakeDirectories(p.settings_dir);
-  RemoveTemporaries(p);
-  files.CreateDurably(InDir(p, kNewFileName), text);
+void WriteSettingsFiles(FileSystem& files, const std::string& dir, bool make_dir, bool& backup_made,
+                        const std::string& text) {
+  const std::string current = InDir(dir, kSettingsFileName);
+  if (make_dir) files.MakeDirectories(dir);
+  RemoveTemporaries(files, dir);
+  files.CreateDurably(InDir(dir, kNewFileName), text);
   try {
     // A repeated save keeps the backup that an earlier attempt of this run
     // made: the file is by then this run's, or the one the backup holds.
-    if (!p.backup_made && files.Exists(current)) {
-      PrepareBackup(p, current, InDir(p, kNewBackupName));
-      files.Rename(InDir(p, kNewBackupName), InDir(p, kBackupFileName));
-      p.backup_made = true;
+    if (!backup_made && files.Exists(current)) {
+      PrepareBackup(files, current, InDir(dir, kNewBackupName));
+      files.Rename(InDir(dir, kNewBackupName), InDir(dir, kBackupFileName));
+      backup_made = true;
     }
-    files.Rename(InDir(p, kNewFileName), current);
-    files.SyncDirectory(p.settings_dir);
+    files.Rename(InDir(dir, kNewFileName), current);
+    files.SyncDirectory(dir);
   } catch (...) {
-    RemoveTemporariesAfterFailure(p);
+    RemoveTemporariesAfterFailure(files, dir);
     throw;
   }
 }

@@ -41,8 +41,6 @@ void DrawLines(const Program& program, float db, float bar) {
 }  // namespace
 
 void PollSignalStrength(Program& program) {
-  // What the last command changed is on the screen before the reply wait.
-  if (program.link.ReceiverKnown()) program.console.Show();
   const std::optional<float> value = PollStrength(program.link);
   if (!value) return;
   program.last_strength = value;

@@ -109,7 +109,6 @@ std::string Console::ReadKeyNow() {
 }
 
 bool Console::WaitForKey(std::int64_t timeout_ms) {
-  Show();
   return terminal_.WaitForKeys(0, timeout_ms);
 }
 
@@ -126,7 +125,6 @@ void Console::Pause(int seconds, const std::function<bool()>& stop) {
   const double ticks = std::round(seconds * kTicksPerSecond);
   if (ticks <= 0.0) return;
   const auto duration_ms = static_cast<std::int64_t>(std::llround(ticks * 1000.0 / kTicksPerSecond));
-  Show();
   // Only a key that goes down during the pause ends it (one that gives no
   // key text too); keys already waiting do not, and none is taken.
   const std::uint64_t seen = terminal_.KeyPresses();

@@ -17,7 +17,14 @@ enum class Ending { None, LineEnd, NextZone };
 
 class Console {
  public:
-  Console(Terminal& terminal, Clock& clock) : terminal_(terminal), clock_(clock) {}
+  // The console's paint runs before every wait of the program (the clock's
+  // before-sleep hook), for as long as the console lives.
+  Console(Terminal& terminal, Clock& clock) : terminal_(terminal), clock_(clock) {
+    clock_.SetBeforeSleep([this] { Show(); });
+  }
+  ~Console() { clock_.SetBeforeSleep({}); }
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
 
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
@@ -54,7 +61,8 @@ class Console {
   // hh:mm:ss, rounded on the hundredths.
   std::string TimeOfDayText() const;
 
-  // Paints the model on the terminal.
+  // Paints the model on the terminal. Every wait does this first; a run that
+  // ends paints its last screen so.
   void Show();
 
  private:

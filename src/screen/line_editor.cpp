@@ -32,7 +32,6 @@ std::string LineEditor::ReadLine() {
   for (;;) {
     const std::string key = terminal_.TakeKey();
     if (key.empty()) {
-      terminal_.Show(screen_);
       terminal_.WaitForKeys(0, -1);
       continue;
     }

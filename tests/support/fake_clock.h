@@ -1,6 +1,7 @@
 #pragma once
 // A clock that only moves when told to (or when the program sleeps on it).
 #include <cstdint>
+#include <functional>
 
 #include "seams/clock.h"
 
@@ -13,7 +14,17 @@ class FakeClock : public Clock {
 
   TimeOfDay Now() const override;
   std::int64_t MonotonicMs() const override { return now_ms_; }
-  void SleepMs(std::int64_t ms) override { Advance(ms); }
+  // A sleep is a wait: the before-sleep hook runs first, as the real
+  // poller runs it.
+  void SleepMs(std::int64_t ms) override {
+    if (ms > 0) BeforeSleep();
+    Advance(ms);
+  }
+  void SetBeforeSleep(std::function<void()> hook) override { before_sleep_ = std::move(hook); }
+  // What every fake that is about to let time pass in a wait calls first.
+  void BeforeSleep() {
+    if (before_sleep_) before_sleep_();
+  }
 
   void Advance(std::int64_t ms) {
     if (ms > 0) now_ms_ += ms;
@@ -24,6 +35,7 @@ class FakeClock : public Clock {
  private:
   std::int64_t day_start_ms_;
   std::int64_t now_ms_ = 0;
+  std::function<void()> before_sleep_;
 };
 
 }  // namespace korvanta::testing

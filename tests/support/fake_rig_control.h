@@ -12,12 +12,9 @@ namespace korvanta::net::testing {
 
 class FakeRigControl : public RigControl {
  public:
-  std::int64_t FrequencyHz() const override { return frequency_hz; }
   int SetFrequencyHz(std::int64_t hz) override {
     return Record("SetFrequencyHz " + std::to_string(hz), [&] { frequency_hz = hz; });
   }
-  Mode CurrentMode() const override { return mode; }
-  int PassbandHz() const override { return passband_hz; }
   int SetMode(Mode m, int hz) override {
     return Record("SetMode " + std::to_string(static_cast<int>(m)) + " " + std::to_string(hz),
                   [&] {
@@ -26,6 +23,9 @@ class FakeRigControl : public RigControl {
                   });
   }
   Vfo ActiveVfo() const override { return vfo; }
+  VfoReading ReadVfo(Vfo v) const override {
+    return v == vfo ? VfoReading{frequency_hz, mode, passband_hz} : other_vfo;
+  }
   int SetVfo(Vfo v) override {
     return Record(v == Vfo::kA ? "SetVfo A" : "SetVfo B", [&] { vfo = v; });
   }
@@ -42,6 +42,8 @@ class FakeRigControl : public RigControl {
     return Record("SetCwPitchHz " + std::to_string(hz), [&] { cw_pitch_hz = hz; });
   }
   std::optional<int> RawStrength() const override { return raw_strength; }
+  std::optional<double> StrengthDb() const override { return strength_db; }
+  const ReceiverFacts& Facts() const override { return facts; }
   std::string InfoText() const override { return info; }
   bool SetsAllowed() const override { return sets_allowed; }
 
@@ -52,7 +54,11 @@ class FakeRigControl : public RigControl {
   double af = 0.5;
   Agc agc = Agc::kMedium;
   int cw_pitch_hz = 600;
+  VfoReading other_vfo{14'200'000, Mode::kAm, 6000};
   std::optional<int> raw_strength = 501;
+  std::optional<double> strength_db = 53.997;  // the panel's dB for raw 501
+  // A few filters and steps, enough to tell the texts that list them.
+  ReceiverFacts facts{{6000, 2400, 500, 8000}, {10, 1000}};
   std::string info = "RX-320 ROM 1.06";
   bool sets_allowed = true;
   int set_result = kOk;  // what every set answers

@@ -53,6 +53,7 @@ class ScriptPort : public SerialLine {
     for (;;) {
       Deliver();
       if (incoming_.size() > count) return true;
+      clock_.BeforeSleep();
       if (due_.empty() || due_.front().at_ms > end) {
         clock_.Advance(end - clock_.MonotonicMs());
         return false;

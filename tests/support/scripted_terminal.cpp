@@ -90,6 +90,7 @@ bool ScriptedTerminal::WaitUntil(const std::function<bool()>& done, std::int64_t
   Deliver();
   const std::int64_t deadline = clock_.MonotonicMs() + timeout_ms;
   while (!done()) {
+    clock_.BeforeSleep();
     if (script_.empty() || (timeout_ms >= 0 && script_.front().at_ms > deadline)) {
       if (timeout_ms < 0) throw ScriptEnded{};
       clock_.Advance(deadline - clock_.MonotonicMs());

@@ -56,9 +56,14 @@ TmuxSession::TmuxSession(const std::string& command, const std::filesystem::path
     : socket_(UniqueSocket()), name_("panel"), cols_(cols), rows_(rows) {
   const std::string status = StatusFile(socket_).string();
   // KORVANTA_PORT of the shell that runs the tests must not steer a panel
-  // under test onto a real port: a test that wants it sets it itself.
-  const std::string pane_command = "env -u KORVANTA_PORT TERM=" + ShellQuote(term) + " sh -c " +
-                                   ShellQuote(command) + "; echo $? > " + ShellQuote(status);
+  // under test onto a real port, nor the user's own configuration file and
+  // data directory into it (or its saves into them): a test that wants any
+  // of these sets it itself.
+  const std::string xdg = (cwd / ".xdg").string();
+  const std::string pane_command =
+      "env -u KORVANTA_PORT XDG_CONFIG_HOME=" + ShellQuote(xdg + "/config") +
+      " XDG_DATA_HOME=" + ShellQuote(xdg + "/data") + " TERM=" + ShellQuote(term) + " sh -c " +
+      ShellQuote(command) + "; echo $? > " + ShellQuote(status);
   // The pane is kept after the command ends; the option is set in the same
   // tmux run, before the command starts.
   Tmux("start-server \\; set-option -wg remain-on-exit on \\; new-session -d -s " + name_ +

@@ -1,6 +1,5 @@
 #include "platform/clock/system_clock.h"
 
-#include <cerrno>
 #include <ctime>
 
 namespace korvanta {
@@ -19,27 +18,10 @@ TimeOfDay SystemClock::Now() const {
   return time;
 }
 
-std::int64_t SystemClock::MonotonicMs() const {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
-}
-
 void SystemClock::SleepMs(std::int64_t ms) {
   if (ms <= 0) return;
-  if (shared_ != nullptr) {
-    // The sleep is a wait on the shared descriptors alone, to its end.
-    const std::int64_t end = MonotonicMs() + ms;
-    for (std::int64_t left = ms; left > 0; left = end - MonotonicMs()) {
-      std::vector<pollfd> none;
-      PollWithShared(none, static_cast<int>(left), shared_);
-    }
-    return;
-  }
-  timespec left{static_cast<std::time_t>(ms / 1000), static_cast<long>((ms % 1000) * 1'000'000)};
-  // A signal cuts the sleep short; sleep on for what is left.
-  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
+  // The sleep is a wait on every other source, to its end.
+  poller_.WaitUntil([] { return false; }, ms);
 }
 
 }  // namespace korvanta

@@ -1,6 +1,6 @@
 #pragma once
-// The system's clock: local time of day, a monotonic count, and sleeps that
-// block in the operating system.
+// The system's clock: local time of day, and the poller's monotonic count and
+// waits, so that a sleep also serves every source and paints first.
 #include "platform/wait/poller.h"
 #include "seams/clock.h"
 
@@ -8,15 +8,17 @@ namespace korvanta {
 
 class SystemClock : public Clock {
  public:
-  TimeOfDay Now() const override;
-  std::int64_t MonotonicMs() const override;
-  void SleepMs(std::int64_t ms) override;
+  explicit SystemClock(Poller& poller) : poller_(poller) {}
 
-  // A sleep also serves these descriptors (the network control port).
-  void set_shared_wait(SharedWait* shared) { shared_ = shared; }
+  TimeOfDay Now() const override;
+  std::int64_t MonotonicMs() const override { return poller_.NowMs(); }
+  void SleepMs(std::int64_t ms) override;
+  void SetBeforeSleep(std::function<void()> hook) override {
+    poller_.SetBeforeSleep(std::move(hook));
+  }
 
  private:
-  SharedWait* shared_ = nullptr;
+  Poller& poller_;
 };
 
 }  // namespace korvanta

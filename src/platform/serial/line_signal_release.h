@@ -11,12 +11,20 @@
 // back itself); the handler only reads.
 #include <termios.h>
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 namespace korvanta {
 
-// Keeps `fd`, the settings to restore and the lock file path (empty: none).
-// Returns the slot, or -1 when every slot is taken or the path is too long;
-// then only the normal close hands the line back.
-int RecordHeldLine(int fd, const termios& saved, const char* lock_file) noexcept;
+// Keeps `fd`, the settings to restore and the lock file paths (at most
+// kLockFilesPerLine; none when there are none). Returns the slot, or -1 when
+// every slot is taken or a path is too long; then only the normal close
+// hands the line back.
+inline constexpr std::size_t kLockFilesPerLine = 2;
+int RecordHeldLine(int fd, const termios& saved, const std::vector<std::string>& lock_files) noexcept;
+// Whether a line recorded here holds the lock file at `path`.
+bool LockFileHeldHere(const std::string& path) noexcept;
 void ForgetHeldLine(int slot) noexcept;
 
 // Async-signal-safe. For every line recorded: TIOCNXCL, the saved settings

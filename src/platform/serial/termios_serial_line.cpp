@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <vector>
 
 #include "base/run_time_error.h"
 #include "platform/serial/line_signal_release.h"
@@ -16,14 +14,6 @@
 #include "platform/wait/poller.h"
 
 namespace korvanta {
-namespace {
-
-std::int64_t NowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-}  // namespace
 
 void TermiosSerialLine::Fail(ErrorNumber number, const std::string& text) const {
   throw RunTimeError(number, text);
@@ -40,7 +30,13 @@ void TermiosSerialLine::Open(const std::string& path) {
   output_stuck_ = false;
   counts_ = LineCounts{};
   counters_supported_ = ReadLineCounts(line_.fd, counts_);
-  signal_slot_ = RecordHeldLine(line_.fd, line_.saved, lock_.lock_file().c_str());
+  signal_slot_ = RecordHeldLine(line_.fd, line_.saved, lock_.lock_files());
+  // Once told, the line's own wait takes the bytes in: a wait nested in it (a
+  // network set that sleeps) must not be woken by them again and again.
+  source_ = poller_.Add(line_.fd, 0, [this](short) {
+    readable_ = true;
+    source_.SetEvents(static_cast<short>(source_.events() & ~POLLIN));
+  });
 }
 
 void TermiosSerialLine::Close() {
@@ -48,6 +44,7 @@ void TermiosSerialLine::Close() {
   // A signal handler must not touch a line that is being handed back.
   ForgetHeldLine(signal_slot_);
   signal_slot_ = -1;
+  source_.Reset();
   close_trouble_ = CloseOwnedLine(line_, lock_, output_stuck_);
   line_.fd = -1;
   output_stuck_ = false;
@@ -139,24 +136,24 @@ std::size_t TermiosSerialLine::OutputQueued() {
 }
 
 bool TermiosSerialLine::WaitForBytes(std::size_t count, std::int64_t timeout_ms) {
-  const std::int64_t deadline = NowMs() + std::max<std::int64_t>(timeout_ms, 0);
+  const std::int64_t deadline = poller_.NowMs() + std::max<std::int64_t>(timeout_ms, 0);
   if (received_.size() > count) return true;
   for (;;) {
-    const std::int64_t left = deadline - NowMs();
+    const std::int64_t left = deadline - poller_.NowMs();
     if (left <= 0) return false;
-    // Bytes taken in are not on the line any more, so poll() blocks until a
+    // Bytes taken in are not on the line any more, so the poll blocks until a
     // new one comes (or returns at once for one already there); a hang-up
-    // shows in the read. Other programs' requests are served meanwhile.
-    std::vector<pollfd> fds;
-    if (line_.fd >= 0) fds.push_back({line_.fd, POLLIN, 0});
-    const int ready =
-        PollWithShared(fds, static_cast<int>(std::min<std::int64_t>(left, 60000)), shared_);
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      Fail(ErrorNumber::kDeviceIoError, path_ + ": " + std::strerror(errno));
+    // shows in the read. Every other source is served meanwhile, and one of
+    // them may close the line (a network set that finds it gone): nothing
+    // can arrive on a closed channel, and the wait still takes its time.
+    readable_ = false;
+    bool polled = false;
+    {
+      const PollInterest reading(source_, POLLIN);
+      polled = poller_.WaitOnce(std::min<std::int64_t>(left, 60000));
     }
-    // Nothing can arrive on a closed channel; the wait still takes its time.
-    if (ready == 0 || line_.fd < 0) continue;
+    if (!polled) Fail(ErrorNumber::kDeviceIoError, path_ + ": " + std::strerror(errno));
+    if (!readable_ || line_.fd < 0) continue;
     TakeIn();
     if (received_.size() > count) return true;
   }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/serial/owned_line.h"
 #include "platform/serial/lock/line_lock.h"
@@ -25,10 +26,11 @@ class TermiosSerialLine : public SerialLine {
   // full; a line that takes nothing for this long has stalled.
   static constexpr int kWriteBoundMs = 5000;
 
-  // `lock_directory` holds the UUCP lock files (tests use their own).
-  explicit TermiosSerialLine(std::string lock_directory = kSystemLockDirectory,
+  // The line's waits are the poller's. `lock_directory` holds the UUCP lock
+  // files (tests use their own).
+  explicit TermiosSerialLine(Poller& poller, std::string lock_directory = kSystemLockDirectory,
                              int write_bound_ms = kWriteBoundMs)
-      : lock_(std::move(lock_directory)), write_bound_ms_(write_bound_ms) {}
+      : poller_(poller), lock_(std::move(lock_directory)), write_bound_ms_(write_bound_ms) {}
   ~TermiosSerialLine() override { Close(); }
   TermiosSerialLine(const TermiosSerialLine&) = delete;
   TermiosSerialLine& operator=(const TermiosSerialLine&) = delete;
@@ -49,10 +51,12 @@ class TermiosSerialLine : public SerialLine {
   // line settings: ..."); empty when nothing did. Close never throws, so its
   // checks end here.
   const std::string& close_trouble() const { return close_trouble_; }
-  // The lock file held while open; empty when none could be made.
-  const std::string& lock_file() const { return lock_.lock_file(); }
-  // Waits also serve these descriptors (the network control port).
-  void set_shared_wait(SharedWait* shared) { shared_ = shared; }
+  // The lock files held while open (the name as given, then the resolved
+  // one); empty when none could be made.
+  const std::vector<std::string>& lock_files() const { return lock_.lock_files(); }
+  // What the last open met in the lock directory that the operator should
+  // hear of; kept after the close.
+  const std::vector<std::string>& lock_notices() const { return lock_.notices(); }
 
  private:
   [[noreturn]] void Fail(ErrorNumber number, const std::string& text) const;
@@ -61,6 +65,11 @@ class TermiosSerialLine : public SerialLine {
   // Moves what the line holds into the port's own buffer.
   void TakeIn();
 
+  Poller& poller_;
+  // The open line as a source of the poller: asked for POLLIN only while the
+  // line itself waits, so bytes are taken in by the line's own calls alone.
+  Poller::Source source_;
+  bool readable_ = false;  // the poller found the line readable
   LineLock lock_;
   int write_bound_ms_;
   OwnedLine line_;
@@ -71,7 +80,6 @@ class TermiosSerialLine : public SerialLine {
   bool counters_supported_ = false;
   LineCounts counts_;
   std::string received_;  // taken from the line, not yet read
-  SharedWait* shared_ = nullptr;
 };
 
 }  // namespace korvanta

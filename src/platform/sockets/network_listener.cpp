@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iterator>
 
 namespace korvanta {
 namespace {
@@ -12,52 +13,65 @@ namespace {
 // panel: the rest waits for the next wake, after the panel's own work.
 constexpr std::size_t kReadPerWake = 4096;
 
+// The sockets of the port are out of the waits for as long as it lives.
+class Paused {
+ public:
+  explicit Paused(std::function<void()> resume) : resume_(std::move(resume)) {}
+  ~Paused() { resume_(); }
+  Paused(const Paused&) = delete;
+  Paused& operator=(const Paused&) = delete;
+
+ private:
+  std::function<void()> resume_;
+};
+
 }  // namespace
 
-NetworkListener::~NetworkListener() {
-  for (const Client& client : clients_) ::close(client.fd);
+NetworkListener::NetworkListener(Poller& poller, TcpListener& listener, net::RigControl& rig)
+    : poller_(poller), listener_(listener), rig_(rig) {
+  listening_ = poller_.Add(listener_.fd(), POLLIN, [this](short revents) {
+    if ((revents & POLLIN) == 0) return;
+    Pause();
+    const Paused paused([this] { Resume(); });
+    AcceptAll();
+  });
 }
 
-void NetworkListener::AddTo(std::vector<pollfd>& fds) {
-  fds.push_back({listener_.fd(), POLLIN, 0});
-  for (const Client& client : clients_) {
+NetworkListener::~NetworkListener() {
+  for (const auto& [fd, client] : clients_) ::close(fd);
+}
+
+void NetworkListener::Pause() {
+  listening_.SetEvents(0);
+  for (auto& [fd, client] : clients_) client.source.SetEvents(0);
+}
+
+void NetworkListener::Resume() {
+  listening_.SetEvents(POLLIN);
+  for (auto& [fd, client] : clients_) {
     short events = POLLIN;
     if (!client.session->Output().empty()) events |= POLLOUT;
-    fds.push_back({client.fd, events, 0});
+    client.source.SetEvents(events);
   }
 }
 
-void NetworkListener::Serve(const std::vector<pollfd>& fds, std::size_t first) {
-  if (serving_) return;
-  serving_ = true;
-  // The entries follow AddTo's order: the listener, then the clients as they
-  // were then (this pass may close some, never reorders the rest).
-  const std::size_t known = clients_.size();
-  std::vector<bool> done(known, false);
-  for (std::size_t i = 0; i < known && first + 1 + i < fds.size(); ++i) {
-    const short revents = fds[first + 1 + i].revents;
-    Client& client = clients_[i];
-    if (revents & (POLLIN | POLLHUP | POLLERR)) done[i] = !Read(client);
-    if (!done[i] && (revents & POLLOUT)) done[i] = !Write(client);
+void NetworkListener::Serve(int fd, short revents) {
+  const auto it = clients_.find(fd);
+  if (it == clients_.end()) return;
+  bool done = false;
+  {
+    Pause();
+    const Paused paused([this] { Resume(); });
+    Client& client = it->second;
+    if (revents & (POLLIN | POLLHUP | POLLERR)) done = !Read(client);
+    if (!done && (revents & POLLOUT)) done = !Write(client);
   }
-  for (std::size_t i = known; i-- > 0;) {
-    if (!done[i]) continue;
-    ::close(clients_[i].fd);
-    clients_.erase(clients_.begin() + static_cast<std::ptrdiff_t>(i));
-  }
-  if (first < fds.size() && (fds[first].revents & POLLIN)) AcceptAll();
-  serving_ = false;
+  if (!done) return;
+  // The handler that runs now is this client's own: the poller keeps it
+  // alive until it returns.
+  ::close(fd);
+  clients_.erase(fd);
 }
-
-std::int64_t NetworkListener::MsUntilDue() {
-  return held_.ms_until_due && !serving_ ? held_.ms_until_due() : -1;
-}
-
-void NetworkListener::AfterWake() {
-  if (held_.carry_out && !serving_) held_.carry_out();
-}
-
-bool NetworkListener::Interrupts() { return held_.interrupts && held_.interrupts(); }
 
 void NetworkListener::AcceptAll() {
   for (int fd = listener_.Accept(); fd >= 0; fd = listener_.Accept()) {
@@ -65,7 +79,10 @@ void NetworkListener::AcceptAll() {
       ::close(fd);
       continue;
     }
-    clients_.push_back({fd, std::make_unique<net::ClientSession>(rig_)});
+    Client client{fd, std::make_unique<net::ClientSession>(rig_), {}};
+    // Asked for nothing until the accepting is over (Resume asks).
+    client.source = poller_.Add(fd, 0, [this, fd](short revents) { Serve(fd, revents); });
+    clients_.emplace(fd, std::move(client));
   }
 }
 

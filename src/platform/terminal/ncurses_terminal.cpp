@@ -1,20 +1,16 @@
 #include "platform/terminal/ncurses_terminal.h"
 
-#include <functional>
-
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstring>
 #include <cwchar>
 #include <poll.h>
+#include <functional>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <unistd.h>
-#include <vector>
 
 #include "base/run_time_error.h"
 #include "input/cp437.h"
@@ -36,12 +32,6 @@ constexpr int kReadsPerDrain = 64;
 // cursor there, and a line end scrolls rows 1-24 only), so 24 rows are enough;
 // row 25 is shown when the terminal has it.
 constexpr int kMinRows = Screen::kRows - 1;
-
-std::int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 std::string Capability(const char* name) {
   const char* value = tigetstr(name);
@@ -66,7 +56,7 @@ wchar_t Glyph(unsigned char code) {
 
 }  // namespace
 
-NcursesTerminal::NcursesTerminal() {
+NcursesTerminal::NcursesTerminal(Poller& poller) : poller_(poller) {
   if (::isatty(input_fd_) == 0 || ::isatty(STDOUT_FILENO) == 0) {
     throw std::runtime_error("standard input and output must be a terminal");
   }
@@ -95,6 +85,15 @@ NcursesTerminal::NcursesTerminal() {
     Close();  // the destructor does not run for a constructor that throws
     throw;
   }
+  // Once told, the terminal's own read takes the bytes: a wait nested in this
+  // one (a network set that sleeps) must not be woken by them again and again.
+  input_ = poller_.Add(input_fd_, 0, [this](short revents) {
+    input_events_ = revents;
+    input_.SetEvents(0);
+  });
+  resize_ = poller_.Add(signals_->resize_fd(), POLLIN, [this](short) {
+    if (signals_->TakeResize()) ApplyResize();
+  });
   Paint();
 }
 
@@ -102,6 +101,8 @@ NcursesTerminal::~NcursesTerminal() { Close(); }
 
 void NcursesTerminal::Close() {
   if (term_ == nullptr) return;
+  input_.Reset();
+  resize_.Reset();
   endwin();
   signals_.reset();
   delscreen(term_);
@@ -110,7 +111,7 @@ void NcursesTerminal::Close() {
 
 void NcursesTerminal::Show(const Screen& screen) {
   model_ = screen;
-  Paint();
+  if (term_ != nullptr) Paint();
 }
 
 std::size_t NcursesTerminal::KeysWaiting() {
@@ -144,16 +145,18 @@ bool NcursesTerminal::WaitForKeyPress(std::uint64_t seen, std::int64_t timeout_m
 }
 
 bool NcursesTerminal::WaitUntil(const std::function<bool()>& done, std::int64_t timeout_ms) {
-  const std::int64_t deadline = NowMs() + timeout_ms;
+  const std::int64_t deadline = poller_.NowMs() + timeout_ms;
   Drain();
   while (!done()) {
     std::int64_t left = -1;
     if (timeout_ms >= 0) {
-      left = deadline - NowMs();
+      left = deadline - poller_.NowMs();
       if (left <= 0) return false;
     }
     ReadInput(left);
-    if (shared_ != nullptr && shared_->Interrupts()) return done();
+    // Work of the poller's may overtake what this wait is for (a held set
+    // ends a sweep's pause).
+    if (poller_.WaitsOvertaken()) return done();
   }
   return true;
 }
@@ -169,7 +172,7 @@ void NcursesTerminal::Flush() {
 void NcursesTerminal::SettlePartialKey() {
   // At most the Esc threshold.
   for (int i = 0; i < kReadsPerDrain; ++i) {
-    const std::int64_t left = decoder_.MsUntilExpiry(NowMs());
+    const std::int64_t left = decoder_.MsUntilExpiry(poller_.NowMs());
     if (left < 0) break;
     ReadInput(left);
   }
@@ -184,18 +187,21 @@ void NcursesTerminal::Drain() {
 
 bool NcursesTerminal::ReadInput(std::int64_t timeout_ms) {
   std::int64_t wait = timeout_ms;
-  const std::int64_t expiry = decoder_.MsUntilExpiry(NowMs());
+  const std::int64_t expiry = decoder_.MsUntilExpiry(poller_.NowMs());
   if (expiry >= 0 && (wait < 0 || expiry < wait)) wait = expiry;
-  // Other programs' requests are served while the panel waits for a key.
-  std::vector<pollfd> fds = {{input_fd_, POLLIN, 0}, {signals_->resize_fd(), POLLIN, 0}};
-  const int ready = PollWithShared(
-      fds, wait < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(wait, INT_MAX)), shared_);
-  if (ready < 0 && errno != EINTR) {
+  // Other programs' requests are served while the panel waits for a key,
+  // and a resize is repainted.
+  input_events_ = 0;
+  bool polled = false;
+  {
+    const PollInterest reading(input_, POLLIN);
+    polled = poller_.WaitOnce(wait);
+  }
+  if (!polled) {
     throw std::runtime_error(std::string("waiting for keys failed: ") + std::strerror(errno));
   }
-  if (ready > 0 && (fds[1].revents & POLLIN) != 0 && signals_->TakeResize()) ApplyResize();
-  const std::int64_t now = NowMs();
-  if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
+  const std::int64_t now = poller_.NowMs();
+  if ((input_events_ & POLLIN) != 0) {
     char buffer[512];
     const ssize_t got = ::read(input_fd_, buffer, sizeof buffer);
     if (got > 0) {
@@ -204,9 +210,9 @@ bool NcursesTerminal::ReadInput(std::int64_t timeout_ms) {
       return true;
     }
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) return false;
-    fds[0].revents = POLLHUP;
+    input_events_ = POLLHUP;
   }
-  if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+  if ((input_events_ & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     // No terminal any more: nothing can be typed or shown, so the run ends.
     throw TerminalGone(128 + SIGHUP, "korvanta: the terminal has gone");
   }

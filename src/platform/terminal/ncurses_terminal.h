@@ -23,8 +23,9 @@ class TerminalSignals;
 class NcursesTerminal : public Terminal {
  public:
   // Takes over the terminal on standard input and output; throws
-  // std::runtime_error when there is none that ncurses knows.
-  NcursesTerminal();
+  // std::runtime_error when there is none that ncurses knows. Its waits for
+  // keys are the poller's.
+  explicit NcursesTerminal(Poller& poller);
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
@@ -38,10 +39,9 @@ class NcursesTerminal : public Terminal {
   void Flush() override;
   void Beep() override;
 
-  // Gives the terminal back as it was. Safe to call more than once.
+  // Gives the terminal back as it was. Safe to call more than once; a screen
+  // shown after it is only kept.
   void Close();
-  // Waits also serve these descriptors (the network control port).
-  void set_shared_wait(SharedWait* shared) { shared_ = shared; }
 
  private:
   // One wait of at most `timeout_ms` (negative: no limit, 0: none) for input
@@ -59,6 +59,14 @@ class NcursesTerminal : public Terminal {
   void Paint();
   void PaintTooSmall();
 
+  Poller& poller_;
+  // Standard input, asked for POLLIN only while the terminal itself reads,
+  // so keys stay with the terminal until the panel asks for them.
+  Poller::Source input_;
+  short input_events_ = 0;  // what the poller found on standard input
+  // The resize pipe, always served: a resized window is repainted whatever
+  // the panel waits for.
+  Poller::Source resize_;
   struct screen* term_ = nullptr;
   std::unique_ptr<TerminalSignals> signals_;
   termios saved_{};
@@ -78,7 +86,6 @@ class NcursesTerminal : public Terminal {
   };
   PaintedCursor painted_cursor_;
   bool too_small_ = false;
-  SharedWait* shared_ = nullptr;
 };
 
 }  // namespace korvanta

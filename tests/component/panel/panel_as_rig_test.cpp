@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "net/client_session.h"
 #include "panel/main_screen.h"
@@ -147,6 +148,69 @@ TEST_F(RemoteRigTest, OutOfRangeSetsAreRefused) {
   EXPECT_EQ(Hex(rig.port.TakeWritten()), "");
   EXPECT_EQ(Shown(9), kRow9Default);
   EXPECT_TRUE(rig.program.held_sets.Empty());
+}
+
+// What the port declares comes from the panel's own tables: its 34 filters,
+// the steps of the Right arrow's cycle, STRENGTH from the signal line's dB,
+// and each mode's normal width one of its filters.
+TEST_F(RemoteRigTest, DeclaresThePanelsFiltersStepsAndStrength) {
+  EXPECT_EQ(remote.Facts().filter_widths_hz,
+            (std::vector<int>{6000, 5700, 5400, 5100, 4800, 4500, 4200, 3900, 3600, 3300, 3000, 2850,
+                              2700, 2550, 2400, 2250, 2100, 1950, 1800, 1650, 1500, 1350, 1200, 1050,
+                              900,  750,  675,  600,  525,  450,  375,  330,  300,  8000}));
+  EXPECT_EQ(remote.Facts().tuning_steps_hz,
+            (std::vector<int>{10, 50, 100, 500, 1000, 5000, 10000, 100000}));
+  const std::string dump = Ask("\\dump_state");
+  EXPECT_NE(dump.find("0xf 10\n0xf 50\n0xf 100\n0xf 500\n0xf 1000\n0xf 5000\n0xf 10000\n"
+                      "0xf 100000\n0 0\n"),
+            std::string::npos);
+
+  const struct {
+    float raw;
+    const char* strength;  // round(20 log10(raw)) - 54, worked out by hand
+  } readings[] = {
+      {0, "-54\n"},     // the panel's 0.1 dB for no signal
+      {1, "-54\n"},     // 0 dB
+      {2, "-48\n"},     // 6.02 dB: one S-unit up
+      {10, "-34\n"},    // 20 dB
+      {500, "0\n"},     // 53.98 dB rounds to 54: S9
+      {1000, "6\n"},    // 60 dB
+      {16383, "30\n"},  // 84.29 dB, the top of the 14-bit scale
+      {32895, "36\n"},  // 90.34 dB, both bytes 255
+  };
+  for (const auto& r : readings) {
+    rig.program.last_strength = r.raw;
+    EXPECT_EQ(Ask("l STRENGTH"), r.strength) << r.raw;
+  }
+
+  const struct {
+    const char* set;
+    const char* read;
+  } normal_widths[] = {
+      {"M AM 0", "AM\n8000\n"},
+      {"M USB 0", "USB\n2400\n"},
+      {"M LSB 0", "LSB\n2400\n"},
+      {"M CW 0", "CW\n525\n"},
+  };
+  for (const auto& n : normal_widths) {
+    EXPECT_EQ(Ask(n.set), "RPRT 0\n");
+    EXPECT_EQ(Ask("m"), n.read) << n.set;
+  }
+}
+
+// The other VFO is read from its record; naming it never switches.
+TEST_F(RemoteRigTest, TheOtherVfoIsReadNotSwitchedTo) {
+  rig.program.vfos.b.frequency = 14.2f;
+  rig.program.vfos.b.mode_name = "USB";
+  rig.program.vfos.b.filter = 14;  // 2400 Hz
+  EXPECT_EQ(Ask("f VFOB"), "14200000\n");
+  EXPECT_EQ(Ask("m VFOB"), "USB\n2400\n");
+  EXPECT_EQ(Ask("\\get_vfo_info VFOB"), "14200000\nUSB\n2400\n0\n0\n");
+  EXPECT_EQ(Ask("V VFOA"), "RPRT 0\n");
+  EXPECT_EQ(Ask("F VFOB 7074000"), "RPRT -1\n");
+  EXPECT_EQ(rig.program.vfos.active, 'A');
+  EXPECT_EQ(Hex(rig.port.TakeWritten()), "");
+  EXPECT_EQ(Shown(9), kRow9Default);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 constexpr int kShortWriteBoundMs = 100;
 
 TEST_F(RawPty, AHangUpClosesThePortAtOnceAndTheSamePathReopens) {
-  SystemClock clock;
+  SystemClock clock(poller_);
   RadioLink link(port_, clock, link_.string());
   link.Open();
   ASSERT_EQ(DescriptorsOnSameTty(slave_), 2);
@@ -39,8 +39,8 @@ TEST_F(RawPty, AHangUpClosesThePortAtOnceAndTheSamePathReopens) {
 }
 
 TEST_F(RawPty, AStalledLineDropsTheReceiverInsteadOfFailingTheWrite) {
-  SystemClock clock;
-  TermiosSerialLine port(locks_.string(), kShortWriteBoundMs);
+  SystemClock clock(poller_);
+  TermiosSerialLine port(poller_, locks_.string(), kShortWriteBoundMs);
   RadioLink link(port, clock, link_.string());
   link.Open();
   link.set_receiver_id("VER 1066\r");
@@ -64,7 +64,7 @@ TEST_F(RawPty, AStalledLineDropsTheReceiverInsteadOfFailingTheWrite) {
 }
 
 TEST_F(RawPty, AStalledWriteTimesOutWithTheLineNamed) {
-  TermiosSerialLine port(locks_.string(), kShortWriteBoundMs);
+  TermiosSerialLine port(poller_, locks_.string(), kShortWriteBoundMs);
   port.Open(link_.string());
   const std::string block(1024, 'N');
   std::string cause;

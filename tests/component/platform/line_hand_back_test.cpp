@@ -83,7 +83,7 @@ TEST_F(RawPty, AHungUpLineClosesWithoutTroubleAndLetsEverythingGo) {
 TEST_F(RawPty, ReopeningAfterCloseWorksForAnOrdinaryUserToo) {
   // Exclusive use left on the tty would make the second open fail with
   // EBUSY for everyone but root.
-  TermiosSerialLine second(locks_.string());
+  TermiosSerialLine second(poller_, locks_.string());
   port_.Open(link_.string());
   port_.Close();
   second.Open(link_.string());

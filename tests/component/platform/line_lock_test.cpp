@@ -3,10 +3,15 @@
 // the descriptor locks.
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+
+#include <cstring>
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/serial/lock/uucp_lock_file.h"
 #include "raw_pty.h"
@@ -22,6 +27,10 @@ TEST(UucpLockFile, NameIsThePathBelowDevWithSlashesAsUnderscores) {
       {"/dev/ttyUSB0", "LCK..ttyUSB0"},   {"/dev/ttyS1", "LCK..ttyS1"},
       {"/dev/ttyACM0", "LCK..ttyACM0"},   {"/dev/pts/3", "LCK..pts_3"},
       {"/dev/usb/tts/0", "LCK..usb_tts_0"}, {"/tmp/x/ttyFAKE", "LCK..ttyFAKE"},
+      // A stable name, unresolved, as minicom 2.8 writes it for -D.
+      {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0",
+       "LCK..serial_by-id_usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0"},
+      {"korvanta-serial", "LCK..korvanta-serial"},
   };
   for (const auto& c : cases) EXPECT_EQ(LockFileName(c.device), c.name) << c.device;
 }
@@ -79,20 +88,132 @@ TEST_F(RawPty, ALiveLockOfAnotherProcessRefusesTheOpenNamingIt) {
   }
 }
 
-TEST_F(RawPty, AStaleOrGarbledLockIsReplacedByThisProcesssOwn) {
-  Sleeper gone;
-  const pid_t dead = gone.pid;
-  gone.Stop();  // reaped: kill(dead, 0) fails with ESRCH
-  const std::string own = LockFileText(getpid());
-  for (const std::string& left : {LockFileText(dead), std::string("garbage\n"), std::string()}) {
-    SCOPED_TRACE(left);
-    std::ofstream(LockFileOfLine()) << left;
-    port_.Open(link_.string());
-    EXPECT_EQ(port_.lock_file(), LockFileOfLine().string());
-    EXPECT_EQ(dir_.Read("lock/" + LockFileOfLine().filename().string()), own);
-    port_.Close();
-    EXPECT_FALSE(std::filesystem::exists(LockFileOfLine()));
+// What can sit at a lock file's name, planted at the name as given (the
+// link the port is opened by) or at the resolved one (the pty's own name).
+enum class Planted {
+  kRegularGarbage, kRegularEmpty, kOwnPid, kDeadPid, kLivePid, kLink, kDanglingLink, kFifo,
+  kDirectory, kSocket
+};
+
+struct PlantCase {
+  Planted planted;
+  const char* name;
+  const char* refusal;  // what follows the lock file's path; nullptr: taken
+};
+
+const PlantCase kPlantCases[] = {
+    {Planted::kRegularGarbage, "garbage", nullptr},
+    {Planted::kRegularEmpty, "empty file", nullptr},
+    {Planted::kOwnPid, "a leftover naming this process", nullptr},
+    {Planted::kDeadPid, "a dead process", nullptr},
+    {Planted::kLivePid, "a live process", ""},
+    {Planted::kLink, "a link to a live lock", " is a symbolic link, not a lock file: remove it to use "},
+    {Planted::kDanglingLink, "a dangling link", " is a symbolic link, not a lock file: remove it to use "},
+    {Planted::kFifo, "a FIFO", " is a FIFO, not a lock file: remove it to use "},
+    {Planted::kDirectory, "a directory", " is a directory, not a lock file: remove it to use "},
+    {Planted::kSocket, "a socket", " is a socket, not a lock file: remove it to use "},
+};
+
+class PlantedLock : public RawPty {
+ protected:
+  // Puts `what` at `path`; what a later check expects to find there.
+  void Plant(Planted what, const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    switch (what) {
+      case Planted::kRegularGarbage: std::ofstream(path) << "garbage\n"; break;
+      case Planted::kRegularEmpty: std::ofstream{path}; break;
+      case Planted::kOwnPid: std::ofstream(path) << LockFileText(getpid()); break;
+      case Planted::kDeadPid: {
+        Sleeper gone;
+        const pid_t dead = gone.pid;
+        gone.Stop();  // reaped: kill(dead, 0) fails with ESRCH
+        std::ofstream(path) << LockFileText(dead);
+        break;
+      }
+      case Planted::kLivePid: std::ofstream(path) << LockFileText(live_.pid); break;
+      case Planted::kLink:
+        std::ofstream(dir_.path() / "target") << LockFileText(live_.pid);
+        fs::create_symlink(dir_.path() / "target", path);
+        break;
+      case Planted::kDanglingLink: fs::create_symlink(dir_.path() / "nowhere", path); break;
+      case Planted::kFifo: ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); break;
+      case Planted::kDirectory: fs::create_directory(path); break;
+      case Planted::kSocket: {
+        socket_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(path.string().size(), sizeof address.sun_path);
+        std::strcpy(address.sun_path, path.c_str());
+        ASSERT_EQ(bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        break;
+      }
+    }
   }
+  void TearDown() override {
+    if (socket_ >= 0) close(socket_);
+    RawPty::TearDown();
+  }
+  std::filesystem::path AsGiven() const { return locks_ / "LCK..korvanta-serial"; }
+  Sleeper live_;
+  int socket_ = -1;
+};
+
+TEST_F(PlantedLock, EachThingAtEitherNameIsTakenOverOrRefusedWithoutWaiting) {
+  namespace fs = std::filesystem;
+  const std::string own = LockFileText(getpid());
+  for (const PlantCase& c : kPlantCases) {
+    for (const bool at_given : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (at_given ? " at the name as given" : " at the resolved name"));
+      const fs::path planted = at_given ? AsGiven() : LockFileOfLine();
+      const fs::path other = at_given ? LockFileOfLine() : AsGiven();
+      ASSERT_NO_FATAL_FAILURE(Plant(c.planted, planted));
+      std::string cause;
+      const int error = ErrorOf([&] { port_.Open(link_.string()); }, &cause);
+      if (c.refusal == nullptr) {
+        EXPECT_EQ(error, 0) << cause;
+        EXPECT_EQ(port_.lock_files(), (std::vector<std::string>{AsGiven().string(), LockFileOfLine().string()}));
+        EXPECT_EQ(dir_.Read("lock/" + AsGiven().filename().string()), own);
+        EXPECT_EQ(dir_.Read("lock/" + LockFileOfLine().filename().string()), own);
+        port_.Close();
+        EXPECT_FALSE(fs::exists(fs::symlink_status(planted)));
+      } else {
+        EXPECT_EQ(error, static_cast<int>(ErrorNumber::kDeviceUnavailable));
+        const std::string expected = *c.refusal == '\0'
+                                         ? link_.string() + " is in use by process " + std::to_string(live_.pid)
+                                         : planted.string() + c.refusal + link_.string();
+        EXPECT_EQ(cause, expected);
+        EXPECT_FALSE(port_.IsOpen());
+        EXPECT_EQ(DescriptorsOnSameTty(slave_), 1);
+        // Left as it was found; nothing of ours stays behind.
+        EXPECT_TRUE(fs::exists(fs::symlink_status(planted)));
+        if (c.planted == Planted::kLivePid) {
+          EXPECT_EQ(dir_.Read("lock/" + planted.filename().string()), LockFileText(live_.pid));
+        }
+        fs::remove(planted);
+      }
+      EXPECT_FALSE(fs::exists(fs::symlink_status(other)));
+      if (socket_ >= 0) close(socket_);
+      socket_ = -1;
+      fs::remove(dir_.path() / "target");
+    }
+  }
+}
+
+TEST_F(RawPty, ADirectoryAtTheTemporaryNameIsToldAndAnotherNameIsUsed) {
+  namespace fs = std::filesystem;
+  const std::string temporary = (locks_ / ("LTMP." + std::to_string(getpid()))).string();
+  fs::create_directory(temporary);
+  port_.Open(link_.string());
+  EXPECT_EQ(port_.lock_files().size(), 2u);
+  EXPECT_EQ(dir_.Read("lock/" + LockFileOfLine().filename().string()), LockFileText(getpid()));
+  EXPECT_EQ(port_.lock_notices(),
+            std::vector<std::string>{temporary + " is a directory, in the way: the lock file was written as " +
+                                     temporary + ".1 instead"});
+  EXPECT_FALSE(fs::exists(temporary + ".1"));
+  port_.Close();
+  EXPECT_TRUE(fs::is_directory(temporary));
+  EXPECT_FALSE(fs::exists(LockFileOfLine()));
+  EXPECT_FALSE(fs::exists(locks_ / "LCK..korvanta-serial"));
 }
 
 TEST_F(RawPty, ALockDirectoryThatCannotBeWrittenIsSkippedSilently) {
@@ -106,10 +227,10 @@ TEST_F(RawPty, ALockDirectoryThatCannotBeWrittenIsSkippedSilently) {
   for (const Case& c : {Case{dir_.path() / "missing", false}, Case{read_only, true}}) {
     SCOPED_TRACE(c.directory);
     if (c.as_user_only && geteuid() == 0) continue;
-    TermiosSerialLine port(c.directory.string());
+    TermiosSerialLine port(poller_, c.directory.string());
     port.Open(link_.string());
     EXPECT_TRUE(port.IsOpen());
-    EXPECT_EQ(port.lock_file(), "");
+    EXPECT_TRUE(port.lock_files().empty());
     port.Close();
   }
 }
@@ -128,7 +249,7 @@ TEST_F(RawPty, ASecondPortOnTheOpenLineIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lock_directory);
-    TermiosSerialLine second(c.lock_directory);
+    TermiosSerialLine second(poller_, c.lock_directory);
     std::string cause;
     EXPECT_EQ(ErrorOf([&] { second.Open(link_.string()); }, &cause),
               static_cast<int>(ErrorNumber::kDeviceUnavailable));

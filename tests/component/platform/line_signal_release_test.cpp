@@ -24,7 +24,8 @@ void EndingHandler(int) {
   ending.sa_handler = EndingHandler;
   sigfillset(&ending.sa_mask);
   sigaction(SIGTERM, &ending, nullptr);
-  TermiosSerialLine port(locks);
+  Poller poller;
+  TermiosSerialLine port(poller, locks);
   try {
     port.Open(path);
   } catch (const RunTimeError&) {
@@ -49,6 +50,7 @@ TEST_F(RawPty, AnEndingSignalReleasesTheLockExclusiveUseAndSettings) {
   close(ready[0]);
 
   EXPECT_EQ(dir_.Read("lock/" + LockFileOfLine().filename().string()), LockFileText(child));
+  EXPECT_EQ(dir_.Read("lock/LCK..korvanta-serial"), LockFileText(child));  // the name as given
   int exclusive = 0;
   ASSERT_EQ(ioctl(slave_, TIOCGEXCL, &exclusive), 0);
   EXPECT_NE(exclusive, 0);
@@ -60,6 +62,7 @@ TEST_F(RawPty, AnEndingSignalReleasesTheLockExclusiveUseAndSettings) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 
   EXPECT_FALSE(std::filesystem::exists(LockFileOfLine()));
+  EXPECT_FALSE(std::filesystem::exists(locks_ / "LCK..korvanta-serial"));
   ASSERT_EQ(ioctl(slave_, TIOCGEXCL, &exclusive), 0);
   EXPECT_EQ(exclusive, 0);
   termios after{};

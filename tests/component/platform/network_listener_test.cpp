@@ -1,6 +1,6 @@
 // The network control port's sockets: many clients, long lines, floods,
 // clients that never read or vanish mid-line. Served the way the panel's
-// waits serve them, through PollWithShared.
+// waits serve them, through the poller.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -69,8 +69,7 @@ class NetworkPortTest : public ::testing::Test {
   bool ServeUntil(const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (std::chrono::steady_clock::now() < end) {
-      std::vector<pollfd> own;
-      PollWithShared(own, 5, &port);
+      poller.WaitOnce(5);
       if (done()) return true;
     }
     return done();
@@ -85,9 +84,10 @@ class NetworkPortTest : public ::testing::Test {
     return got;
   }
 
+  Poller poller;
   TcpListener listener{"127.0.0.1", 0};
   net::testing::FakeRigControl rig;
-  NetworkListener port{listener, rig};
+  NetworkListener port{poller, listener, rig};
 };
 
 TEST_F(NetworkPortTest, EightClientsAtOnceAreEachAnswered) {

@@ -17,6 +17,7 @@
 
 #include "base/run_time_error.h"
 #include "platform/serial/termios_serial_line.h"
+#include "platform/wait/poller.h"
 #include "temp_dir.h"
 
 namespace korvanta {
@@ -78,7 +79,8 @@ class RawPty : public ::testing::Test {
   int master_ = -1, slave_ = -1;
   std::string slave_path_;  // /dev/pts/N
   std::filesystem::path link_;
-  TermiosSerialLine port_{locks_.string()};
+  Poller poller_;  // before the line, which waits through it
+  TermiosSerialLine port_{poller_, locks_.string()};
 };
 
 // The error number `f` throws, 0 when it throws nothing; `cause` gets the text.

@@ -51,12 +51,57 @@ TEST_F(Rigctl, DrivesThePanelAsItsKeysWould) {
   EXPECT_EQ(Ask("L AF 0.5 l AF"), "0.507937\n");  // volume 32 of 63
   EXPECT_TRUE(pane.WaitForRow(12, " V)olume    =  32         Home/End  Esc to MUTE")) << Dump(pane);
 
-  EXPECT_EQ(Ask("V VFOB v"), "VFOB\n");
+  // rigctl itself refuses V (the port declares no VFO switching); a raw
+  // client's V takes the other VFO as Tab does.
+  RawClient client(port_);
+  ASSERT_TRUE(client.Send("V VFOB\n"));
+  EXPECT_EQ(client.Receive(7), "RPRT 0\n");
+  EXPECT_EQ(Ask("v"), "VFOB\n");
   EXPECT_TRUE(pane.WaitForRow(17, " Tab   Switch to VFO A    M)ode  C)W Pitch   A)GC")) << Dump(pane);
 
   pane.SendKey("q");
   ASSERT_TRUE(pane.WaitForExit(10000)) << Dump(pane);
   EXPECT_EQ(pane.ExitStatus(), 0);
+}
+
+// The sim's log of what the panel sent, without the strength polls.
+std::string SetsOnTheLine(const SimProcess& sim) {
+  std::string bytes = sim.BytesIn();
+  for (std::size_t at; (at = bytes.find("58 0D 0D")) != std::string::npos;) bytes.erase(at, 8);
+  std::erase(bytes, ' ');
+  return bytes;
+}
+
+// A program that connects while the operator is on VFO B finds B and
+// leaves it there: its open reads, and sends nothing that retunes.
+TEST_F(Rigctl, OpeningOnVfoBChangesNothing) {
+  SimProcess sim(dir_.path());
+  TmuxSession pane(Panel("", Listening()), dir_.path());
+  ASSERT_TRUE(pane.WaitForRow(2, kTitleWithReceiver, kStartMs)) << Dump(pane);
+  pane.SendKey("Tab");
+  const std::string on_b = " Tab   Switch to VFO A    M)ode  C)W Pitch   A)GC";
+  ASSERT_TRUE(pane.WaitForRow(17, on_b)) << Dump(pane);
+  // Two full resends, A's at the start and B's after Tab (filter 33 first).
+  const auto resends = [&] {
+    const std::string bytes = sim.BytesIn();
+    int n = 0;
+    for (std::size_t at = 0; (at = bytes.find("57 21 0D 0D", at)) != std::string::npos; ++at) ++n;
+    return n;
+  };
+  ASSERT_TRUE(Eventually([&] { return resends() == 2; }, 3000)) << sim.BytesIn();
+  ASSERT_TRUE(pane.WaitForText("=")) << Dump(pane);
+  const std::string before = SetsOnTheLine(sim);
+  const std::string screen = pane.Row(9) + pane.Row(10) + pane.Row(11) + pane.Row(12);
+
+  EXPECT_EQ(Ask("v f"), "VFOB\n1390000\n");
+  EXPECT_EQ(Ask("m"), "AM\n8000\n");
+
+  EXPECT_TRUE(pane.WaitForRow(17, on_b)) << Dump(pane);
+  EXPECT_EQ(pane.Row(9) + pane.Row(10) + pane.Row(11) + pane.Row(12), screen);
+  EXPECT_EQ(SetsOnTheLine(sim), before);
+  EXPECT_EQ(resends(), 2);
+  pane.SendKey("q");
+  EXPECT_TRUE(pane.WaitForExit(10000));
 }
 
 // A program's set during a prompt answers at once and waits for the prompt

@@ -150,5 +150,48 @@ TEST_F(LineOwnership, ASecondPanelOnTheLineIsRefusedAndRunsOnceTheFirstHasQuit) 
   EXPECT_EQ(third.ExitStatus(), 0);
 }
 
+// A lock that another serial program wrote under the name the operator gave
+// (minicom -D korvanta-serial writes LCK..korvanta-serial, the link itself,
+// not the pty it leads to), and something at that name that is no lock.
+TEST_F(LineOwnership, ALockOrAFifoAtTheNameAsGivenRefusesThePanelAtOnce) {
+  SimProcess sim(dir.path());
+  const fs::path as_given = dir.path() / kLockDirectory / "LCK..korvanta-serial";
+  struct Case {
+    const char* name;
+    bool fifo;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"a minicom-style lock", false,
+       "korvanta-serial is in use by process " + std::to_string(getpid())},
+      {"a FIFO", true,
+       "korvanta-locks/LCK..korvanta-serial is a FIFO, not a lock file: remove it to use korvanta-serial"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.fifo) {
+      dir.MakeFifo(std::string(kLockDirectory) + "/LCK..korvanta-serial");
+    } else {
+      std::ofstream(as_given) << TenColumns(getpid());
+    }
+    {
+      TmuxSession panel(Panel("refused.txt"), dir.path());
+      ASSERT_TRUE(panel.WaitForExit(kStartMs)) << panel.Row(2);
+      EXPECT_EQ(panel.ExitStatus(), 1);
+    }
+    const std::string error = dir.Read("refused.txt");
+    EXPECT_NE(error.find("error 68"), std::string::npos) << error;
+    EXPECT_EQ(error.substr(error.size() - std::min(error.size(), c.line.size() + 1)), c.line + "\n") << error;
+    // The line was never opened, and the lock directory holds only what was planted.
+    EXPECT_EQ(sim.BytesIn(), "");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path() / kLockDirectory)) {
+      names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"LCK..korvanta-serial"});
+    fs::remove(as_given);
+  }
+}
+
 }  // namespace
 }  // namespace korvanta::testing

@@ -15,6 +15,9 @@ namespace korvanta::testing {
 namespace {
 
 const std::string kPanel = std::string(KORVANTA_BIN_DIR) + "/korvanta-e2e";
+// A new user has no settings file where the panel starts: the settings go
+// into the data directory, which the test's terminal puts under .xdg/.
+const std::string kData = ".xdg/data/korvanta/";
 
 class Session {
  public:
@@ -153,11 +156,12 @@ TEST(NewUserSession, EveryKeyThenQuitAndRestart) {
 
   // The settings file: both VFOs as copies of each other, the remaining
   // memory only.
-  EXPECT_EQ(dir.Read("KORVAHST.DAT"),
+  EXPECT_FALSE(dir.Exists("KORVAHST.DAT")) << "saved where the panel started";
+  EXPECT_EQ(dir.Read(kData + "KORVAHST.DAT"),
             "9.58,\"A\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n"
             "9.58,\"B\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n"
             "7.1,\"DX\",20,30,49,26481,\"USB\",5,0,\"FAST\",51,.0005,-.00007\r\n");
-  EXPECT_FALSE(dir.Exists("KORVABAK.DAT"));  // there was no file before this run
+  EXPECT_FALSE(dir.Exists(kData + "KORVABAK.DAT"));  // there was no file before this run
 
   // The bytes the receiver got: every kind of command, as it was set.
   const std::string wire = receiver.BytesIn();
@@ -182,7 +186,7 @@ TEST(NewUserSession, EveryKeyThenQuitAndRestart) {
     s.panel().SendKey("q");
     ASSERT_TRUE(s.panel().WaitForExit(15000)) << s.Screen();
   }
-  EXPECT_EQ(dir.Read("KORVABAK.DAT").substr(0, 5), "9.58,");
+  EXPECT_EQ(dir.Read(kData + "KORVABAK.DAT").substr(0, 5), "9.58,");
 }
 
 }  // namespace

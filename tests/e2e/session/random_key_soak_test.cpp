@@ -86,7 +86,8 @@ TEST(RandomKeySoak, RealPanelWithAFailingReceiver) {
     EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
     EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
     if (status == 0) {
-      const std::string file = dir.Read("KORVAHST.DAT");
+      // No settings file where it started: the data directory's.
+      const std::string file = dir.Read(".xdg/data/korvanta/KORVAHST.DAT");
       ASSERT_FALSE(file.empty());
       EXPECT_EQ(RewrittenSettings(file), file);
     }

@@ -197,11 +197,9 @@ TEST(CommandLine, OnlyAGivenDirCountsAsGiven) {
 
 TEST(CommandLine, UsageAndVersionTexts) {
   const std::string usage = UsageText(Executable::kPanel, "/dev/ttyS9");
-  EXPECT_EQ(usage.rfind("usage: korvanta [-p DEVICE] [-d DIRECTORY] [--trace FILE]\n"
-                        "                [--listen [ADDRESS:]PORT] [--schedule FILE]\n"
-                        "                [--log-signal FILE [--log-interval SECONDS]]\n"
-                        "                [--freq-correction VALUE]\n", 0), 0u) << usage;
-  EXPECT_NE(usage.find("else /dev/ttyS9)"), std::string::npos) << usage;
+  EXPECT_EQ(usage.rfind("usage: korvanta [-p DEVICE] [-d DIRECTORY] [--trace FILE] [--schedule FILE]\n"
+                        "                [--listen [ADDRESS:]PORT] [--log-signal F [--log-interval S]]\n", 0), 0u) << usage;
+  EXPECT_NE(usage.find("else\n                        /dev/ttyS9)"), std::string::npos) << usage;
   for (const std::string line_text : {"--port", "--dir", "--trace", "--listen", "--schedule", "--log-signal",
                                      "--log-interval", "--freq-correction", "--help", "--version"}) {
     EXPECT_NE(usage.find(line_text), std::string::npos) << line_text;

@@ -29,9 +29,11 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"panel", {"base", "seams", "screen", "state", "link", "input", "net", "desk", "panel"}},
     {"platform", {"base", "seams", "screen", "input", "net", "platform"}},
     {"sim", {"base", "seams", "sim"}},
+    {"scan", {"base", "seams", "scan"}},
+    {"memory_files", {"base", "seams", "state", "link", "memory_files"}},
     {"app",
-     {"base", "seams", "screen", "state", "link", "input", "net", "desk", "panel", "platform",
-      "sim", "app"}},
+     {"base", "seams", "screen", "state", "link", "input", "net", "desk", "panel", "platform", "sim",
+      "scan", "memory_files", "app"}},
 };
 
 // The platform's rooms and the rooms each may include besides itself.
@@ -187,7 +189,7 @@ TEST(Layering, EachHeaderHasItsOwnSourceOrIsHeaderOnly) {
     if (fs::exists(header)) continue;
     // Only the programs' entries stand alone.
     const std::string name = file.filename().string();
-    if (name == "main.cpp" || name == "demo.cpp" || name == "sim_main.cpp") continue;
+    if (name == "main.cpp" || name == "demo.cpp" || name.ends_with("_main.cpp")) continue;
     ADD_FAILURE() << file.string() << " has no header of its own name";
   }
 }

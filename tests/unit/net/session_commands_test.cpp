@@ -57,10 +57,15 @@ TEST(SessionCommands, FrequencyModeAndVfo) {
       {"M USB -2\n", "RPRT -1\n", {}},
       {"v\n", "VFOA\n", {}},
       {"V VFOB\n", "RPRT 0\n", {"SetVfo B"}},
-      {"\\set_vfo VFOA\n", "RPRT 0\n", {"SetVfo A"}},
+      {"\\set_vfo VFOB\n", "RPRT 0\n", {"SetVfo B"}},
       {"V currVFO\n", "RPRT 0\n", {}},
-      {"V Main\n", "RPRT -1\n", {}},
+      {"V VFOA\n", "RPRT 0\n", {}},  // the VFO in use: nothing happens
+      {"V Main\n", "RPRT 0\n", {}},
+      {"V Sub\n", "RPRT -1\n", {}},
       {"s\n", "0\nVFOA\n", {}},
+      {"+s\n", "get_split_vfo:\nSplit: 0\nTX VFO: VFOA\nRPRT 0\n", {}},
+      {"t\n", "0\n", {}},  // receive only
+      {"+t\n", "get_ptt:\nPTT: 0\nRPRT 0\n", {}},
   });
 }
 
@@ -93,8 +98,30 @@ TEST(SessionCommands, InformationAndWhatIsNotServed) {
       {"\\get_lock_mode\n", "0\n", {}},
       {"\\chk_vfo\n", "0\n", {}},
       {"T 1\n", "RPRT -11\n", {}},
-      {"+t\n", "get_ptt:\nRPRT -11\n", {}},
-      {"\\dump_caps\n", "RPRT -11\n", {}},
+      {"AOS\n", "RPRT 0\n", {}},  // a satellite pass begins: nothing to do
+      {"LOS\n", "RPRT 0\n", {}},
+      {"+LOS\n", "LOS:\nRPRT 0\n", {}},
+      {"AOS f\n", "RPRT 0\n7100000\n", {}},
+      {"A 1\n", "RPRT -11\n", {}},  // set_trn itself is still not served
+      {"\\get_vfo_list\n", "VFOA VFOB\n", {}},
+      {"+\\get_vfo_list\n", "get_vfo_list:\nVFOs: VFOA VFOB\nRPRT 0\n", {}},
+      // The fake's filters are 6000, 2400, 500 and 8000 Hz; each mode's
+      // normal width with the next narrower and wider filter.
+      {"\\get_modes\n",
+       "AM CW USB LSB\nBandwidths:\n"
+       "\tAM\tNormal: 8.0000 kHz,\tNarrow: 6.0000 kHz,\tWide: 0.0 Hz\n"
+       "\tCW\tNormal: 525.0 Hz,\tNarrow: 500.0 Hz,\tWide: 2.4000 kHz\n"
+       "\tUSB\tNormal: 2.4000 kHz,\tNarrow: 500.0 Hz,\tWide: 6.0000 kHz\n"
+       "\tLSB\tNormal: 2.4000 kHz,\tNarrow: 500.0 Hz,\tWide: 6.0000 kHz\n",
+       {}},
+      // VFO A in use at 7.1 MHz USB 2400; B's record 14.2 MHz AM 6000. The
+      // CRC is zlib's crc32 of the lines before it, worked out with python3.
+      {"\\get_rig_info\n",
+       "VFO=VFOA Freq=7100000 Mode=USB Width=2400 RX=1 TX=1\n"
+       "VFO=VFOB Freq=14200000 Mode=AM Width=6000 RX=0 TX=0\n"
+       "Split=0 SatMode=0\nRig=RX-320\nApp=KORVANTA\nVersion=20210506 1.0.0\n"
+       "CRC=0x0127cd6f\n\n",
+       {}},
       {"@\n", "RPRT -11\n", {}},
       {"\\foo f\n", "RPRT -11\n", {}},
       {"fm\n", "7100000\nUSB\n2400\n", {}},
@@ -123,6 +150,7 @@ TEST(SessionCommands, ThePanelsErrorCodeIsAnswered) {
 TEST(SessionCommands, NoStrengthReadingIsNotAvailable) {
   FakeRigControl rig;
   rig.raw_strength.reset();
+  rig.strength_db.reset();
   EXPECT_EQ(Answers(rig, "l STRENGTH\nl RAWSTR\n;l STRENGTH\n"),
             "RPRT -11\nRPRT -11\nget_level: STRENGTH;RPRT -11\n");
 }
@@ -133,11 +161,81 @@ TEST(SessionCommands, InfoIsOneLine) {
   EXPECT_EQ(Answers(rig, "+_\n"), "get_info:\nInfo: RX-320 ROM 1.06 \nRPRT 0\n");
 }
 
-TEST(SessionCommands, DumpStateCarriesKeysAfterChkVfo) {
+TEST(SessionCommands, DumpStateTheSameAskedChkVfoOrNot) {
   FakeRigControl rig;
-  EXPECT_EQ(Answers(rig, "\\dump_state\n"), DumpStateText(false));
-  EXPECT_EQ(Answers(rig, "\\chk_vfo\n\\dump_state\n"), "0\n" + DumpStateText(true));
-  EXPECT_EQ(Answers(rig, "+\\dump_state\n"), "dump_state:\n" + DumpStateText(false) + "RPRT 0\n");
+  const std::string dump = DumpStateText(rig.facts);
+  EXPECT_EQ(dump.substr(dump.size() - 5), "done\n");
+  EXPECT_EQ(Answers(rig, "\\dump_state\n"), dump);
+  EXPECT_EQ(Answers(rig, "\\chk_vfo\n\\dump_state\n"), "0\n" + dump);
+  EXPECT_EQ(Answers(rig, "+\\dump_state\n"), "dump_state:\n" + dump + "RPRT 0\n");
+}
+
+TEST(SessionCommands, DumpCapsListsThePanelsFiltersAndEndsWithItsReport) {
+  FakeRigControl rig;
+  const std::string caps = Answers(rig, "\\dump_caps\n");
+  EXPECT_EQ(caps.substr(0, 27), "Caps dump for model: 16003\n");
+  EXPECT_NE(caps.find("Filters:\n"
+                      "\t500.0 Hz:   \tAM CW USB LSB \n"
+                      "\t2.4000 kHz:   \tAM CW USB LSB \n"
+                      "\t6.0000 kHz:   \tAM CW USB LSB \n"
+                      "\t8.0000 kHz:   \tAM CW USB LSB \n"
+                      "Bandwidths:\n"),
+            std::string::npos);
+  EXPECT_NE(caps.find("Tuning steps:\n\t10.0 Hz:   \tAM CW USB LSB \n"
+                      "\t1.0000 kHz:   \tAM CW USB LSB \nFilters:"),
+            std::string::npos);
+  EXPECT_NE(caps.find("Can set VFO:\tN\nCan get VFO:\tY\n"), std::string::npos);
+  const std::string end = "Overall backend warnings: 0\nRPRT 0\n";
+  EXPECT_EQ(caps.substr(caps.size() - end.size()), end);
+}
+
+// A VFO name in front of the arguments is taken whatever \chk_vfo said:
+// the VFO in use acts, the other VFO's record is read but never set.
+TEST(SessionCommands, VfoNamesBeforeTheArguments) {
+  RunCases({
+      {"F VFOA 7074000\n", "RPRT 0\n", {"SetFrequencyHz 7074000"}},
+      {"F currVFO 7074000\n", "RPRT 0\n", {"SetFrequencyHz 7074000"}},
+      {"\\set_freq VFOA 7074000\n", "RPRT 0\n", {"SetFrequencyHz 7074000"}},
+      {"F VFOB 7074000\n", "RPRT -1\n", {}},
+      {"F Sub 7074000\n", "RPRT -1\n", {}},
+      {"f VFOA\n", "7100000\n", {}},
+      {"f currVFO\n", "7100000\n", {}},
+      {"f VFOB\n", "14200000\n", {}},
+      {"f MEM\n", "RPRT -1\n", {}},
+      {"+f VFOA\n", "get_freq: VFOA\nFrequency: 7100000\nRPRT 0\n", {}},
+      {"M VFOA CW 500\n", "RPRT 0\n", {"SetMode 3 500"}},
+      {"M VFOB CW 500\n", "RPRT -1\n", {}},
+      {"m VFOA\n", "USB\n2400\n", {}},
+      {"m VFOB\n", "AM\n6000\n", {}},
+      {"L VFOA AF 0.25\n", "RPRT 0\n", {"SetAfLevel 0.250000"}},
+      {"L VFOB AF 0.25\n", "RPRT -1\n", {}},
+      {"l currVFO AF\n", "0.500000\n", {}},
+      {"s VFOA\n", "0\nVFOA\n", {}},
+      {"\\get_vfo_info VFOA\n", "7100000\nUSB\n2400\n0\n0\n", {}},
+      {"\\get_vfo_info VFOB\n", "14200000\nAM\n6000\n0\n0\n", {}},
+      {"\\get_vfo_info\n", "7100000\nUSB\n2400\n0\n0\n", {}},  // the VFO in use
+      {"+\\get_vfo_info VFOA\n",
+       "get_vfo_info: VFOA\nFreq: 7100000\nMode: USB\nWidth: 2400\nSplit: 0\nSatMode: 0\n"
+       "RPRT 0\n",
+       {}},
+      // Split over two lines, the VFO name on the second.
+      {"F\nVFOA 7074000\n", "RPRT 0\n", {"SetFrequencyHz 7074000"}},
+      // A VFO name only counts as a word of its own, first after the command.
+      {"F 7074000 VFOA\n", "RPRT 0\nRPRT -1\n", {"SetFrequencyHz 7074000"}},
+  });
+}
+
+// Several one-letter commands on one line, as loggers poll.
+TEST(SessionCommands, ChainedCommands) {
+  RunCases({
+      {"fmv\n", "7100000\nUSB\n2400\nVFOA\n", {}},
+      {"fmvst\n", "7100000\nUSB\n2400\nVFOA\n0\nVFOA\n0\n", {}},
+      {"f m v\n", "7100000\nUSB\n2400\nVFOA\n", {}},
+      // The prefix is the first command's only, as rigctld takes it.
+      {"+fv\n", "get_freq:\nFrequency: 7100000\nRPRT 0\nVFOA\n", {}},
+      {"f VFOA m VFOB\n", "7100000\nAM\n6000\n", {}},
+      {"vF 7074000\n", "VFOA\nRPRT 0\n", {"SetFrequencyHz 7074000"}},
+  });
 }
 
 }  // namespace

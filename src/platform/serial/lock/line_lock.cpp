@@ -7,14 +7,24 @@
 #include <cstring>
 
 #include "base/run_time_error.h"
+#include "platform/serial/line_signal_release.h"
 #include "platform/serial/serial_errors.h"
 #include "platform/serial/tty_calls.h"
 
 namespace korvanta {
 
+// A lock naming this process is a leftover unless one of its own ports
+// holds it now.
+LineLock::LineLock(std::string lock_directory)
+    : file_(std::move(lock_directory), [](const std::string& path) { return LockFileHeldHere(path); }) {}
+
 void LineLock::TakeName(const std::string& path) {
-  const pid_t holder = file_.Take(path);
-  if (holder > 0) throw RunTimeError(ErrorNumber::kDeviceUnavailable, InUseText(path, holder));
+  const LockRefusal refusal = file_.Take(path);
+  if (refusal.holder > 0) throw RunTimeError(ErrorNumber::kDeviceUnavailable, InUseText(path, refusal.holder));
+  if (!refusal.not_a_lock.empty()) {
+    throw RunTimeError(ErrorNumber::kDeviceUnavailable,
+                       refusal.not_a_lock + ", not a lock file: remove it to use " + path);
+  }
 }
 
 void LineLock::TakeDescriptor(int fd, const std::string& path) {

@@ -3,6 +3,7 @@
 // before the device is opened, then flock() and exclusive use (TIOCEXCL) on
 // the open descriptor. Each is given back on close, in reverse order.
 #include <string>
+#include <vector>
 
 #include "platform/serial/lock/uucp_lock_file.h"
 
@@ -12,10 +13,11 @@ inline constexpr const char* kSystemLockDirectory = "/run/lock";
 
 class LineLock {
  public:
-  explicit LineLock(std::string lock_directory) : file_(std::move(lock_directory)) {}
+  explicit LineLock(std::string lock_directory);
 
   // Before the open. A live lock of another process throws RunTimeError 68
-  // ("PATH is in use by process PID").
+  // ("PATH is in use by process PID"), and so does something at a lock
+  // file's name that is no lock file ("LOCK is a FIFO, not a lock file ...").
   void TakeName(const std::string& path);
   // On the open descriptor. Another program's flock throws 68; a failing
   // TIOCEXCL throws 57. Nothing is left taken on the descriptor when it throws.
@@ -25,7 +27,9 @@ class LineLock {
   // After the close: the lock file removed. 0 or the errno.
   int ReleaseName() { return file_.Release(); }
 
-  const std::string& lock_file() const { return file_.held(); }
+  // As given first, then resolved (one when the two names agree).
+  const std::vector<std::string>& lock_files() const { return file_.held(); }
+  const std::vector<std::string>& notices() const { return file_.notices(); }
 
  private:
   UucpLockFile file_;

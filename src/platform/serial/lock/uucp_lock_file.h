@@ -4,15 +4,17 @@
 // of the owner as ten characters, right-aligned, and a newline.
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvanta {
 
-// The lock file's name for a device path with its symlinks resolved: the
-// part below /dev with every "/" as "_" ("/dev/ttyUSB0" gives
-// "LCK..ttyUSB0", "/dev/pts/3" gives "LCK..pts_3"); the last component for a
-// device outside /dev.
+// The lock file's name for a device path: the part below /dev with every "/"
+// as "_" ("/dev/ttyUSB0" gives "LCK..ttyUSB0", "/dev/pts/3" gives
+// "LCK..pts_3", "/dev/serial/by-id/usb-X" gives "LCK..serial_by-id_usb-X",
+// as minicom names it); the last component for a device outside /dev.
 std::string LockFileName(std::string_view device);
 // "      1234\n" for pid 1234.
 std::string LockFileText(pid_t pid);
@@ -20,29 +22,63 @@ std::string LockFileText(pid_t pid);
 // 0 when the text holds none.
 pid_t LockHolder(std::string_view text);
 
+// What sits at a lock file's name, looked at without following a link and
+// without opening anything but a regular file (never blocking on a FIFO).
+enum class LockState {
+  kFree,      // nothing there
+  kStale,     // a regular file whose writer is gone, or that names no process
+  kOurs,      // names this process, and no port of this process holds it
+  kLive,      // names a live process (this one, for a port it holds)
+  kNotALock,  // a link, directory, FIFO, socket or device node
+};
+struct LockLook {
+  LockState state = LockState::kFree;
+  pid_t pid = 0;     // kLive: the holder
+  std::string what;  // kNotALock: "a FIFO", "a directory", ...
+};
+// `held_here`: whether a port of this process holds the lock file at a path.
+using HeldHere = std::function<bool(const std::string& path)>;
+LockLook LookAtLock(const std::string& path, const HeldHere& held_here);
+
+// Why a lock could not be taken; nothing is taken then.
+struct LockRefusal {
+  pid_t holder = 0;        // a live holder's PID
+  std::string not_a_lock;  // "PATH is a FIFO"
+  bool refused() const { return holder > 0 || !not_a_lock.empty(); }
+};
+
 class UucpLockFile {
  public:
-  explicit UucpLockFile(std::string directory) : directory_(std::move(directory)) {}
+  explicit UucpLockFile(std::string directory, HeldHere held_here = {})
+      : directory_(std::move(directory)), held_here_(std::move(held_here)) {}
   ~UucpLockFile() { Release(); }
   UucpLockFile(const UucpLockFile&) = delete;
   UucpLockFile& operator=(const UucpLockFile&) = delete;
 
-  // Takes the lock for `device` (as the operator named it). Returns the PID
-  // of a live holder, without taking anything; 0 otherwise. A stale lock
-  // (HolderAlive says which) is removed first. When the directory is missing
-  // or not writable, or the device cannot be resolved, nothing is taken and
-  // 0 is returned: the lock file is a courtesy to other programs, the
-  // descriptor locks still hold.
-  pid_t Take(const std::string& device);
-  // Removes the file if this object made it; returns 0 or the unlink errno.
+  // Takes the lock for `device` under both of its names: as the operator
+  // named it (what minicom checks for a link under /dev/serial/by-id) and
+  // with its links resolved (what a program given /dev/ttyUSB0 checks). A
+  // stale lock, or a leftover naming this process, is replaced. When the
+  // directory is missing or not writable, or the device cannot be resolved,
+  // nothing is taken and nothing refused: the lock file is a courtesy to
+  // other programs, the descriptor locks still hold.
+  LockRefusal Take(const std::string& device);
+  // Removes the files this object made; returns 0 or the first unlink errno.
   int Release();
-  // The full path of the lock file held; empty when none is.
-  const std::string& held() const { return held_; }
+  // The full paths of the lock files held, as given first; empty when none.
+  const std::vector<std::string>& held() const { return held_; }
+  // Things met on the way that the operator should hear of ("... is a
+  // directory ..."), from the last Take.
+  const std::vector<std::string>& notices() const { return notices_; }
 
  private:
+  LockRefusal TakeName(const std::string& path);
   bool Create(const std::string& path);
+  void Notice(const std::string& text);
   std::string directory_;
-  std::string held_;
+  HeldHere held_here_;
+  std::vector<std::string> held_;
+  std::vector<std::string> notices_;
 };
 
 }  // namespace korvanta

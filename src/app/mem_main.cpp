@@ -1,0 +1,226 @@
+// korvanta-mem: the panel's memories out to a CSV file (CHIRP's, or one of
+// the panel's own fields) and in from one, on a settings directory.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/settings_directory.h"
+#include "memory_files/memory_csv.h"
+#include "memory_files/settings_memories.h"
+#include "panel/settings_save.h"
+#include "platform/files/directory_lock.h"
+#include "platform/files/posix_file_system.h"
+#include "state/settings_reader.h"
+#include "state/settings_text.h"
+#include "state/tables.h"
+
+namespace {
+
+using namespace korvanta;
+using namespace korvanta::memory_files;
+
+constexpr const char* kUsage =
+    "usage: korvanta-mem [-d DIR] export --format chirp|csv [FILE]\n"
+    "       korvanta-mem [-d DIR] import [--dry-run] FILE\n"
+    "  -d, --dir DIR   the settings directory (default: the panel's, the current\n"
+    "                  directory when KORVAHST.DAT is there, else $XDG_DATA_HOME/korvanta)\n"
+    "  --format F      chirp: CHIRP's generic CSV; csv: the panel's own fields\n"
+    "  --dry-run       show what the import would change, and change nothing\n"
+    "  -h, --help      this text\n"
+    "  -V, --version   the version\n";
+
+struct Options {
+  std::string dir;          // --dir as given, then the directory chosen as the panel chooses it
+  bool make_dir = false;    // the user's data directory, not made yet
+  std::string command;
+  std::string format;
+  std::string file;
+  bool dry_run = false;
+};
+
+[[noreturn]] void UsageError(const std::string& problem) {
+  std::fprintf(stderr, "korvanta-mem: %s\n%s", problem.c_str(), kUsage);
+  std::exit(2);
+}
+
+int Fail(const std::string& problem) {
+  std::fprintf(stderr, "korvanta-mem: %s\n", problem.c_str());
+  return 1;
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options o;
+  std::vector<std::string> words;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) UsageError(arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "-h" || arg == "--help") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else if (arg == "-V" || arg == "--version") {
+      std::printf("korvanta-mem %s\n", KORVANTA_VERSION);
+      std::exit(0);
+    } else if (arg == "-d" || arg == "--dir") {
+      o.dir = value();
+    } else if (arg == "--format") {
+      o.format = value();
+    } else if (arg == "--dry-run") {
+      o.dry_run = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      UsageError("unknown option " + arg);
+    } else {
+      words.push_back(arg);
+    }
+  }
+  if (words.empty()) UsageError("export or import?");
+  o.command = words.front();
+  if (o.command == "export") {
+    if (o.format != "chirp" && o.format != "csv") UsageError("export needs --format chirp or --format csv");
+    if (o.dry_run) UsageError("--dry-run is for import");
+    if (words.size() > 2) UsageError("export writes one FILE");
+  } else if (o.command == "import") {
+    if (!o.format.empty()) UsageError("import tells the format from the file's header");
+    if (words.size() != 2) UsageError("import reads one FILE");
+  } else {
+    UsageError("unknown command " + o.command);
+  }
+  if (words.size() == 2) o.file = words[1];
+  const SettingsDirectory chosen = FindSettingsDirectory(o.dir);
+  o.dir = chosen.path;
+  o.make_dir = chosen.made_on_first_save;
+  return o;
+}
+
+std::string SettingsPath(const Options& o) { return o.dir + "/" + kSettingsFileName; }
+
+int Export(const Options& o) {
+  PosixFileSystem files;
+  const std::optional<std::string> bytes = files.ReadRegularFile(SettingsPath(o));
+  if (!bytes) return Fail("cannot read " + SettingsPath(o));
+  SettingsContent content;
+  ReadSettingsRecords(*bytes, content.live, content.vfos, content.bank);
+  const std::string text = MemoryFileText(o.format == "chirp" ? MemoryFormat::kChirp : MemoryFormat::kPlain,
+                                          MemoriesOf(content.bank));
+  if (o.file.empty() || o.file == "-") {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : Fail("cannot write the standard output");
+  }
+  std::ofstream out(o.file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) return Fail("cannot write " + o.file);
+  return 0;
+}
+
+// The settings the import starts from: the file's, or the panel's defaults
+// when there is none yet.
+std::optional<SettingsContent> CurrentSettings(FileSystem& files, const Options& o, std::string& problem) {
+  const std::string path = SettingsPath(o);
+  if (!files.Exists(path)) {
+    SettingsContent fresh;
+    ApplyDefaultSettings(fresh.live);
+    StoreIntoVfoA(fresh.live, fresh.vfos);
+    SwitchToVfoA(fresh.live, fresh.vfos);
+    return fresh;
+  }
+  const std::optional<std::string> bytes = files.ReadRegularFile(path);
+  if (!bytes) {
+    problem = "cannot read " + path + "; nothing was changed";
+    return std::nullopt;
+  }
+  std::optional<SettingsContent> content = UnderstoodSettings(*bytes);
+  if (!content) {
+    problem = path + " is not in the form the panel writes, so korvanta-mem leaves it alone (start the panel "
+              "and quit it with Q to rewrite it); nothing was changed";
+  }
+  return content;
+}
+
+void ListWhatHappened(const MemoryFile& file) {
+  for (std::size_t i = 0; i < file.memories.size(); ++i) {
+    const ImportedMemory& m = file.memories[i];
+    if (m.memory.notes.empty()) continue;
+    std::string notes;
+    for (const std::string& note : m.memory.notes) notes += (notes.empty() ? "" : "; ") + note;
+    std::printf("memory %zu (line %d): %s\n", i + 1, m.line, notes.c_str());
+  }
+  for (const LeftOut& left : file.left_out) {
+    std::fprintf(stderr, "korvanta-mem: left out, line %d (%s): %s\n", left.line, left.what.c_str(),
+                 left.reason.c_str());
+  }
+}
+
+int Import(const Options& o) {
+  PosixFileSystem files;
+  const std::optional<std::string> input = files.ReadRegularFile(o.file);
+  if (!input) return Fail("cannot read " + o.file + "; nothing was changed");
+  MemoryFile file;
+  try {
+    file = ReadMemoryFile(*input);
+  } catch (const NotUnderstood& problem) {
+    return Fail(o.file + ": " + problem.what() + "; nothing was changed");
+  }
+
+  // A directory still to be made has no panel in it.
+  DirectoryLock hold(o.dir);
+  if (hold.open_error() != 0 && !(o.make_dir && hold.open_error() == ENOENT)) {
+    return Fail("cannot open the settings directory " + o.dir + ": " + std::strerror(hold.open_error()));
+  }
+  const bool held = hold.TryExclusive();
+  if (!held && !o.dry_run) {
+    std::string holders;
+    for (const pid_t pid : hold.Holders()) holders += (holders.empty() ? "" : ", ") + ProcessDescription(pid);
+    return Fail(o.dir + " is in use by " + (holders.empty() ? std::string("a running panel") : holders) +
+                ": quit the panel with Q first; nothing was changed");
+  }
+
+  std::string problem;
+  const std::optional<SettingsContent> current = CurrentSettings(files, o, problem);
+  if (!current) return Fail(problem);
+  std::vector<ReceiverSettings> memories;
+  for (const ImportedMemory& m : file.memories) memories.push_back(m.memory.settings);
+  const MemoryBank bank = BankOf(memories);
+
+  ListWhatHappened(file);
+  const std::string text = SettingsFileText(current->live, current->vfos, bank);
+  if (o.dry_run) {
+    for (const std::string& line : BankChanges(current->bank, bank)) std::printf("%s\n", line.c_str());
+    if (!held) std::printf("(a panel holds %s now: the import itself would be refused)\n", o.dir.c_str());
+    std::printf("dry run: %s is not changed\n", SettingsPath(o).c_str());
+    return 0;
+  }
+  if (text == files.ReadRegularFile(SettingsPath(o)).value_or("")) {
+    std::printf("%s already holds these %zu memories; nothing to change\n", SettingsPath(o).c_str(),
+                memories.size());
+    return 0;
+  }
+  try {
+    bool backup_made = false;
+    WriteSettingsFiles(files, o.dir, o.make_dir, backup_made, text);
+  } catch (const FileError& error) {
+    return Fail(std::string(error.what()) + " (" + error.reason() + "); the settings are as they were");
+  }
+  std::printf("%zu memories written to %s; the file before is kept as %s\n", memories.size(),
+              SettingsPath(o).c_str(), kBackupFileName);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = ParseOptions(argc, argv);
+  try {
+    return options.command == "export" ? Export(options) : Import(options);
+  } catch (const std::exception& failure) {
+    return Fail(failure.what());
+  }
+}

@@ -1,0 +1,278 @@
+// korvanta-scan: a band scan through a rigctld-protocol server (a panel's
+// --listen port, or Hamlib's rigctld), drawn as a plot in the terminal.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/listen_address.h"
+#include "platform/signals/stop_request.h"
+#include "platform/sockets/tcp_line_client.h"
+#include "scan/bar_plot.h"
+#include "base/frequency_text.h"
+#include "scan/peaks.h"
+#include "scan/progress_text.h"
+#include "scan/rigctld_client.h"
+#include "scan/scan_clock.h"
+#include "scan/scan_csv.h"
+#include "scan/scan_points.h"
+#include "scan/scan_run.h"
+#include "scan/station_names.h"
+#include "scan/svg_plot.h"
+#include "scan/time_on_air.h"
+
+namespace {
+
+using namespace korvanta;
+using namespace korvanta::scan;
+
+constexpr const char* kUsage =
+    "usage: korvanta-scan [options] START STOP STEP\n"
+    "  START, STOP, STEP   frequencies: MHz, or with a unit (9400kHz, 5kHz, 500Hz)\n"
+    "  --host [ADDRESS:]PORT  the rigctld-protocol server (default 127.0.0.1:4532)\n"
+    "  --dwell MS          wait after each set before reading the strength (default 50)\n"
+    "  --repeat N          scan N times and draw one row a pass (default 1)\n"
+    "  --csv FILE          write every reading: frequency_hz,utc,raw,db\n"
+    "  --svg FILE          write the plot as a standalone SVG picture\n"
+    "  --schedule FILE     label peaks with the stations an EiBi schedule has on the air\n"
+    "  --rows N            rows of bars (default 8)\n"
+    "  --ascii             draw with # for terminals without Unicode\n"
+    "  -h, --help          this text\n"
+    "  -V, --version       the version\n";
+
+constexpr int kAnswerTimeoutMs = 5000;
+constexpr std::size_t kPeaksLabelled = 5;
+constexpr double kPeakRiseDb = 10;
+
+struct Options {
+  std::vector<std::string> positional;
+  ListenAddress host{"127.0.0.1", 4532};
+  std::int64_t dwell_ms = 50;
+  int repeat = 1;
+  std::size_t rows = 8;
+  std::string csv, svg, schedule;
+  bool ascii = false;
+};
+
+[[noreturn]] void UsageError(const std::string& problem) {
+  std::fprintf(stderr, "korvanta-scan: %s\n%s", problem.c_str(), kUsage);
+  std::exit(2);
+}
+
+std::int64_t WholeArgument(const std::string& option, const std::string& text, std::int64_t low,
+                           std::int64_t high) {
+  char* end = nullptr;
+  const long long value = std::strtoll(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || value < low || value > high) {
+    UsageError(option + " takes a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+               ", not \"" + text + "\"");
+  }
+  return value;
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) UsageError(arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "-h" || arg == "--help") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else if (arg == "-V" || arg == "--version") {
+      std::printf("korvanta-scan %s\n", KORVANTA_VERSION);
+      std::exit(0);
+    } else if (arg == "--host") {
+      const std::string text = value();
+      const std::optional<ListenAddress> host = ParseListenAddress(text);
+      if (!host) UsageError("--host takes [ADDRESS:]PORT with a numeric address, not \"" + text + "\"");
+      o.host = *host;
+    } else if (arg == "--dwell") {
+      o.dwell_ms = WholeArgument(arg, value(), 0, 60'000);
+    } else if (arg == "--repeat") {
+      o.repeat = static_cast<int>(WholeArgument(arg, value(), 1, 10'000));
+    } else if (arg == "--rows") {
+      o.rows = static_cast<std::size_t>(WholeArgument(arg, value(), 1, 100));
+    } else if (arg == "--csv") {
+      o.csv = value();
+    } else if (arg == "--svg") {
+      o.svg = value();
+    } else if (arg == "--schedule") {
+      o.schedule = value();
+    } else if (arg == "--ascii") {
+      o.ascii = true;
+    } else if (arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9') && arg[1] != '.') {
+      UsageError("unknown option " + arg);
+    } else {
+      o.positional.push_back(arg);
+    }
+  }
+  if (o.positional.size() != 3) UsageError("START, STOP and STEP are needed");
+  return o;
+}
+
+std::int64_t FrequencyArgument(const char* what, const std::string& text) {
+  const std::optional<std::int64_t> hz = ParseFrequencyHz(text);
+  if (!hz) UsageError(std::string(what) + " is not a frequency: \"" + text + "\"");
+  return *hz;
+}
+
+std::size_t TerminalWidth() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  if (const char* columns = std::getenv("COLUMNS")) {
+    const long n = std::strtol(columns, nullptr, 10);
+    if (n > 0) return static_cast<std::size_t>(n);
+  }
+  return 80;
+}
+
+class SystemScanClock : public ScanClock {
+ public:
+  explicit SystemScanClock(const StopRequest& stop) : stop_(stop) {}
+  std::int64_t UtcMs() const override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch()).count();
+  }
+  std::int64_t MonotonicMs() const override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch()).count();
+  }
+  bool Wait(std::int64_t ms) override { return stop_.Wait(ms); }
+  bool StopAsked() const override { return stop_.Asked(); }
+
+ private:
+  const StopRequest& stop_;
+};
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "korvanta-scan: cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The strongest peaks of a pass with their frequency, strength and name.
+std::vector<PeakLabel> PeakLabels(const Pass& pass, const StationNames* names, std::int64_t step_hz,
+                                  std::vector<std::string>& listing) {
+  std::vector<double> db;
+  for (const Reading& r : pass) db.push_back(r.db);
+  std::vector<PeakLabel> labels;
+  for (const std::size_t i : StrongestPeaks(db, kPeaksLabelled, kPeakRiseDb)) {
+    const Reading& r = pass[i];
+    std::string name = names ? names->NameAt(r.hz, std::max<std::int64_t>(step_hz / 2, 2000), r.utc_ms) : "";
+    std::string text = MhzText(r.hz, 3);
+    if (!name.empty()) text += " " + name;
+    labels.push_back({i, text});
+    listing.push_back(MhzText(r.hz, 4) + " MHz  " + std::to_string(std::lround(r.db)) + " dB" +
+                      (name.empty() ? "" : "  " + name));
+  }
+  return labels;
+}
+
+int ExitStatus(const ScanResult& result, const StopRequest& stop) {
+  switch (result.end) {
+    case ScanEnd::kDone: return 0;
+    case ScanEnd::kInterrupted: return 128 + stop.signal();
+    case ScanEnd::kTakenOver: return 3;
+    case ScanEnd::kRefused:
+    case ScanEnd::kFailed: return 1;
+  }
+  return 1;
+}
+
+int Run(const Options& o) {
+  const std::int64_t start = FrequencyArgument("START", o.positional[0]);
+  const std::int64_t stop_hz = FrequencyArgument("STOP", o.positional[1]);
+  const std::int64_t step = FrequencyArgument("STEP", o.positional[2]);
+  ScanPlan plan;
+  try {
+    plan.points = ScanPoints(start, stop_hz, step);
+  } catch (const std::invalid_argument& problem) {
+    UsageError(problem.what());
+  }
+  plan.dwell_ms = o.dwell_ms;
+  plan.passes = o.repeat;
+  const StationNames* names = nullptr;
+  if (!o.schedule.empty()) {
+    std::fprintf(stderr, "korvanta-scan: --schedule: reading schedules is not available in this build\n");
+    return 2;
+  }
+
+  TcpLineClient channel(o.host.address, o.host.port, kAnswerTimeoutMs);
+  RigctldClient rig(channel);
+  StopRequest stop;
+  SystemScanClock clock(stop);
+  const bool show_progress = ::isatty(STDERR_FILENO) == 1;
+  const std::size_t width = TerminalWidth();
+  const ProgressSink progress = [&](std::size_t done, std::size_t total, std::int64_t elapsed) {
+    if (!show_progress) return;
+    std::fprintf(stderr, "\r%s", ProgressText(done, total, elapsed, width - 1).c_str());
+    std::fflush(stderr);
+  };
+  const ScanResult result = RunScan(rig, clock, plan, progress);
+  if (show_progress) std::fputs("\r\033[K", stderr);
+
+  int status = ExitStatus(result, stop);
+  if (result.end != ScanEnd::kDone) std::fprintf(stderr, "korvanta-scan: %s\n", result.message.c_str());
+  if (result.found_hz && result.end != ScanEnd::kTakenOver && result.end != ScanEnd::kFailed) {
+    if (!result.restored) {
+      std::fprintf(stderr, "korvanta-scan: could not put the receiver back on %s MHz: %s\n",
+                   MhzText(*result.found_hz, 5).c_str(), result.restore_problem.c_str());
+      if (status == 0) status = 1;
+    }
+  }
+
+  const bool measured = !result.passes.empty() && !result.passes.front().empty();
+  if (!measured) return status;
+  PlotStyle style;
+  style.width = width;
+  style.rows = o.rows;
+  style.ascii = o.ascii;
+  // The last complete pass is the one the peaks are read from.
+  const Pass& pass = result.passes.size() > 1 && result.passes.back().size() < plan.points.size()
+                         ? result.passes[result.passes.size() - 2]
+                         : result.passes.back();
+  std::vector<std::string> listing;
+  const std::vector<PeakLabel> labels = PeakLabels(pass, names, step, listing);
+  std::vector<std::string> lines =
+      o.repeat > 1 ? TimeOnAir(plan.points, result.passes, style) : BarPlot(pass, style, labels);
+  for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+  for (const std::string& peak : listing) std::printf("  peak %s\n", peak.c_str());
+  std::fflush(stdout);
+
+  if (!o.csv.empty() && !WriteFile(o.csv, ScanCsv(result.passes)) && status == 0) status = 1;
+  if (!o.svg.empty()) {
+    const std::string title = "Band scan " + MhzText(pass.front().hz, 3) + " to " +
+                              MhzText(pass.back().hz, 3) + " MHz, " + UtcTimestamp(pass.front().utc_ms);
+    if (!WriteFile(o.svg, SvgPlot(pass, labels, title)) && status == 0) status = 1;
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = ParseOptions(argc, argv);
+  try {
+    return Run(options);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "korvanta-scan: %s\n", failure.what());
+    return 1;
+  }
+}

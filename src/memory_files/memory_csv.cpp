@@ -1,0 +1,192 @@
+#include "memory_files/memory_csv.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <map>
+#include <optional>
+
+#include "base/frequency_text.h"
+#include "memory_files/csv_rows.h"
+#include "state/memory_bank.h"
+#include "state/tables.h"
+
+namespace korvanta::memory_files {
+namespace {
+
+constexpr std::size_t kMostMemories = MemoryBank::kLimit - 1;
+
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+std::string Trim(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Column positions by lower-case name.
+class Columns {
+ public:
+  explicit Columns(const std::vector<std::string>& header) {
+    for (std::size_t i = 0; i < header.size(); ++i) at_.emplace(Lower(Trim(header[i])), i);
+  }
+  bool Has(const char* name) const { return at_.count(Lower(name)) > 0; }
+  // The row's field under `name`; empty when the column or the field is missing.
+  std::string Field(const CsvRow& row, const char* name) const {
+    const auto found = at_.find(Lower(name));
+    if (found == at_.end() || found->second >= row.fields.size()) return "";
+    return row.fields[found->second];
+  }
+
+ private:
+  std::map<std::string, std::size_t> at_;
+};
+
+ForeignMemory ChirpMemory(const Columns& c, const CsvRow& row, std::vector<std::string>& notes) {
+  ForeignMemory m;
+  m.name = c.Field(row, "Name");
+  m.frequency = c.Field(row, "Frequency");
+  m.mode = c.Field(row, "Mode");
+  m.step = c.Field(row, "TStep");
+  const std::string duplex = Lower(Trim(c.Field(row, "Duplex")));
+  if (!duplex.empty() && duplex != "off") notes.push_back("duplex " + duplex + " ignored: the receiver listens on Frequency");
+  return m;
+}
+
+ForeignMemory PlainMemory(const Columns& c, const CsvRow& row) {
+  ForeignMemory m;
+  m.name = c.Field(row, "Name");
+  m.frequency = c.Field(row, "Frequency");
+  m.mode = c.Field(row, "Mode");
+  m.filter = c.Field(row, "Filter");
+  m.bandwidth = c.Field(row, "Bandwidth");
+  m.bfo = c.Field(row, "BFO");
+  m.agc = c.Field(row, "AGC");
+  m.step = c.Field(row, "Step");
+  m.volume = c.Field(row, "Volume");
+  m.line_level = c.Field(row, "LineLevel");
+  return m;
+}
+
+// The number an entry is ordered by; entries without one come after all
+// that have one, in file order.
+double OrderOf(const std::string& text) {
+  const std::string t = Trim(text);
+  char* end = nullptr;
+  const double value = std::strtod(t.c_str(), &end);
+  if (t.empty() || *end != '\0' || !std::isfinite(value)) return HUGE_VAL;
+  return value;
+}
+
+std::string Described(const char* number_column, const std::string& number, const ForeignMemory& m) {
+  std::string text = std::string(number_column) + " " + (Trim(number).empty() ? "(none)" : Trim(number));
+  if (!Trim(m.name).empty()) text += ", " + Trim(m.name);
+  return text + ", " + (Trim(m.frequency).empty() ? "(no frequency)" : Trim(m.frequency));
+}
+
+std::string Khz(float step_mhz) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(step_mhz) * 1000);
+  return text;
+}
+
+std::int64_t Hz(float mhz) { return std::llround(static_cast<double>(mhz) * 1e6); }
+
+std::vector<std::string> ChirpRow(int number, const ReceiverSettings& s) {
+  return {std::to_string(number), s.tag, MhzText(Hz(s.frequency), 6), "", "0.000000", "", "88.5", "88.5",
+          "023", "NN", "023", "Tone->Tone", s.mode_name, Khz(s.step), "", "", "", "", "", "", ""};
+}
+
+std::vector<std::string> PlainRow(int number, const ReceiverSettings& s) {
+  float width = 0;
+  const int filter = static_cast<int>(std::lround(s.filter));
+  if (filter >= 0 && filter < static_cast<int>(kFilterTable.size())) width = kFilterTable[static_cast<std::size_t>(filter)];
+  return {std::to_string(number),
+          s.tag,
+          FileNumberText(s.frequency),
+          s.mode_name,
+          FileNumberText(s.filter),
+          FileNumberText(width),
+          FileNumberText(s.bfo_offset),
+          s.agc_name,
+          FileNumberText(static_cast<float>(static_cast<double>(s.step) * 1000)),
+          FileNumberText(s.volume),
+          FileNumberText(s.line_level)};
+}
+
+}  // namespace
+
+MemoryFile ReadMemoryFile(std::string_view text) {
+  const CsvText csv = ReadCsv(text);
+  if (csv.problem) throw NotUnderstood("not CSV: " + *csv.problem);
+  if (csv.rows.empty()) throw NotUnderstood("the file is empty");
+  const Columns columns(csv.rows.front().fields);
+  MemoryFile file;
+  const char* number_column = nullptr;
+  if (columns.Has("Location") && columns.Has("Frequency")) {
+    file.format = MemoryFormat::kChirp;
+    number_column = "Location";
+  } else if (columns.Has("Number") && columns.Has("Frequency") && columns.Has("Filter")) {
+    file.format = MemoryFormat::kPlain;
+    number_column = "Number";
+  } else {
+    throw NotUnderstood("its first line is not the header of a CHIRP CSV (Location,Name,Frequency,...) "
+                        "or of korvanta-mem's own CSV (Number,Name,Frequency,Mode,Filter,...)");
+  }
+
+  struct Candidate {
+    double order;
+    std::string what;
+    ImportedMemory imported;
+  };
+  std::vector<Candidate> taken;
+  for (auto row = std::next(csv.rows.begin()); row != csv.rows.end(); ++row) {
+    std::vector<std::string> notes;
+    const ForeignMemory foreign =
+        file.format == MemoryFormat::kChirp ? ChirpMemory(columns, *row, notes) : PlainMemory(columns, *row);
+    const std::string number = columns.Field(*row, number_column);
+    const std::string what = Described(number_column, number, foreign);
+    Mapping mapping = MapMemory(foreign);
+    if (!mapping.memory) {
+      file.left_out.push_back({row->line, what, mapping.unmapped.reason});
+      continue;
+    }
+    mapping.memory->notes.insert(mapping.memory->notes.begin(), notes.begin(), notes.end());
+    taken.push_back({OrderOf(number), what, {row->line, std::move(*mapping.memory)}});
+  }
+  std::stable_sort(taken.begin(), taken.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.order < b.order; });
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    if (i < kMostMemories) {
+      file.memories.push_back(std::move(taken[i].imported));
+    } else {
+      file.left_out.push_back({taken[i].imported.line, taken[i].what, "past the 99th memory"});
+    }
+  }
+  std::stable_sort(file.left_out.begin(), file.left_out.end(),
+                   [](const LeftOut& a, const LeftOut& b) { return a.line < b.line; });
+  return file;
+}
+
+std::string MemoryFileText(MemoryFormat format, const std::vector<ReceiverSettings>& memories) {
+  std::vector<std::string> header;
+  if (format == MemoryFormat::kChirp) {
+    header.assign(std::begin(kChirpHeader), std::end(kChirpHeader));
+  } else {
+    header.assign(std::begin(kPlainHeader), std::end(kPlainHeader));
+  }
+  std::string text = CsvLine(header);
+  for (std::size_t i = 0; i < memories.size(); ++i) {
+    const int number = static_cast<int>(i + 1);
+    text += CsvLine(format == MemoryFormat::kChirp ? ChirpRow(number, memories[i]) : PlainRow(number, memories[i]));
+  }
+  return text;
+}
+
+}  // namespace korvanta::memory_files

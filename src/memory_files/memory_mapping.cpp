@@ -1,0 +1,247 @@
+#include "memory_files/memory_mapping.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "base/frequency_text.h"
+#include "link/command_bytes.h"
+#include "state/tables.h"
+
+namespace korvanta::memory_files {
+namespace {
+
+constexpr std::int64_t kLowestHz = 100'000;
+constexpr std::int64_t kHighestHz = 30'000'000;
+// The Right arrow's steps, largest first, in kHz.
+constexpr std::array<double, 8> kPanelStepsKhz = {100, 10, 5, 1, 0.5, 0.1, 0.05, 0.01};
+constexpr double kLargestStepKhz = 1000;
+
+struct ModeName {
+  const char* foreign;
+  const char* panel;
+  double normal_width_hz;  // the filter a memory of this mode gets without a width
+};
+
+// AM's normal filter is the widest, 8000 Hz; narrow AM takes the widest of
+// the falling row, 6000 Hz.
+constexpr std::array<ModeName, 6> kModes = {{
+    {"AM", "AM", 8000},
+    {"NAM", "AM", 6000},
+    {"USB", "USB", 2400},
+    {"LSB", "LSB", 2400},
+    {"CW", "CW", 525},
+    {"CWR", "CW", 525},
+}};
+
+std::string Upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+std::string Trim(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// A plain decimal number (a sign allowed), or nothing.
+std::optional<double> Number(const std::string& text) {
+  const std::string t = Trim(text);
+  if (t.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double value = std::strtod(t.c_str(), &end);
+  if (*end != '\0' || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::string Shown(double value) { return FileNumberText(static_cast<float>(value)); }
+
+// Steps tried for a frequency: the file's own first, then the panel's.
+std::vector<double> StepsToTry(const std::string& step_text, std::vector<std::string>& notes) {
+  std::vector<double> steps;
+  if (const std::optional<double> step = Number(step_text)) {
+    if (*step > 0 && *step <= kLargestStepKhz) {
+      steps.push_back(*step);
+    } else {
+      notes.push_back("step " + Trim(step_text) + " kHz not used");
+    }
+  } else if (!Trim(step_text).empty()) {
+    notes.push_back("step \"" + Trim(step_text) + "\" not a number");
+  }
+  steps.insert(steps.end(), kPanelStepsKhz.begin(), kPanelStepsKhz.end());
+  return steps;
+}
+
+// The settings tuned as the panel tunes them: the frequency on the step's
+// grid and the BFO word computed. False when the grid moved the frequency.
+bool TuneOnGrid(ReceiverSettings& settings, std::int64_t hz, double step_khz) {
+  LiveSettings live;
+  static_cast<ReceiverSettings&>(live) = settings;
+  live.frequency = static_cast<float>(static_cast<double>(hz) / 1e6);
+  live.step = static_cast<float>(step_khz / 1000);
+  DeriveSidebandSign(live);
+  VfoBank scratch;
+  ComputeTuningWords(live, scratch);
+  const double moved_hz = std::abs(static_cast<double>(live.frequency) * 1e6 - static_cast<double>(hz));
+  settings = static_cast<const ReceiverSettings&>(live);
+  return moved_hz < 1.0;  // a float holds a frequency to about a hertz
+}
+
+}  // namespace
+
+int NearestFilterNumber(double hz) {
+  std::size_t best = 0;
+  for (std::size_t n = 1; n < kFilterTable.size(); ++n) {
+    if (std::abs(kFilterTable[n] - hz) < std::abs(kFilterTable[best] - hz)) best = n;
+  }
+  return static_cast<int>(best);
+}
+
+std::string PanelName(const std::string& name, std::vector<std::string>& notes) {
+  std::string out;
+  bool replaced = false;
+  for (const char c : Trim(name)) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      out += ' ';
+      replaced = true;
+    } else if (c == '"') {
+      out += '\'';
+      replaced = true;
+    } else {
+      out += c;
+    }
+  }
+  const std::string upper = Upper(out);
+  if (upper != out) notes.push_back("name in capitals");
+  if (replaced) notes.push_back("double quotes and control characters in the name replaced");
+  out = upper;
+  // Cut at a character's start, so that no UTF-8 sequence is split.
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if ((static_cast<unsigned char>(out[i]) & 0xC0) == 0x80) continue;
+    if (++characters > kNameLength) {
+      out.resize(i);
+      notes.push_back("name cut to " + std::to_string(kNameLength) + " characters");
+      break;
+    }
+  }
+  if (out == "A" || out == "B") {
+    notes.push_back("name " + out + " is a VFO's, kept as (" + out + ")");
+    out = "(" + out + ")";
+  }
+  return out;
+}
+
+Mapping MapMemory(const ForeignMemory& foreign) {
+  Mapping mapping;
+  MappedMemory memory;
+  std::vector<std::string>& notes = memory.notes;
+
+  const std::string frequency = Trim(foreign.frequency);
+  const std::optional<std::int64_t> hz = ParseFrequencyHz(frequency);
+  if (!hz) {
+    mapping.unmapped.reason = "frequency \"" + frequency + "\" is not a frequency";
+    return mapping;
+  }
+  if (*hz < kLowestHz || *hz > kHighestHz) {
+    mapping.unmapped.reason = MhzText(*hz, 6) + " MHz is outside the receiver's 0.1-30 MHz";
+    return mapping;
+  }
+
+  const std::string mode_text = Upper(Trim(foreign.mode));
+  const ModeName* mode = &kModes[0];
+  if (mode_text.empty()) {
+    notes.push_back("no mode given, AM");
+  } else {
+    mode = nullptr;
+    for (const ModeName& m : kModes) {
+      if (mode_text == m.foreign) mode = &m;
+    }
+    if (mode == nullptr) {
+      mapping.unmapped.reason = "mode " + mode_text + ": the receiver has AM, USB, LSB and CW only";
+      return mapping;
+    }
+    if (mode_text != mode->panel) notes.push_back("mode " + mode_text + " as " + mode->panel);
+  }
+
+  LiveSettings live;
+  ApplyDefaultSettings(live);
+  ApplyMode(live, *FindMode(mode->panel));
+  ReceiverSettings& s = memory.settings;
+  s = static_cast<const ReceiverSettings&>(live);
+
+  const std::optional<double> filter = Number(foreign.filter);
+  const std::optional<double> width = Number(foreign.bandwidth);
+  if (filter && *filter >= 0 && *filter <= 33 && *filter == std::floor(*filter)) {
+    s.filter = static_cast<float>(*filter);
+  } else {
+    if (!Trim(foreign.filter).empty()) notes.push_back("filter \"" + Trim(foreign.filter) + "\" not one of 0-33");
+    if (width && *width > 0) {
+      s.filter = static_cast<float>(NearestFilterNumber(*width));
+      const float chosen = kFilterTable[static_cast<std::size_t>(s.filter)];
+      if (static_cast<double>(chosen) != *width) {
+        notes.push_back("width " + Shown(*width) + " Hz as the " + Shown(chosen) + " Hz filter");
+      }
+    } else {
+      s.filter = static_cast<float>(NearestFilterNumber(mode->normal_width_hz));
+    }
+  }
+
+  if (const std::optional<double> bfo = Number(foreign.bfo)) {
+    if (*bfo >= 0 && *bfo <= 2000) {
+      s.bfo_offset = static_cast<float>(*bfo);
+    } else {
+      notes.push_back("BFO " + Shown(*bfo) + " Hz outside 0-2000, the mode's own");
+    }
+  }
+  const std::string agc = Upper(Trim(foreign.agc));
+  if (!agc.empty()) {
+    const AgcRow* row = nullptr;
+    for (const AgcRow& r : kAgcTable) {
+      if (agc == r.name) row = &r;
+    }
+    if (row != nullptr) {
+      ApplyAgc(s, *row);
+    } else {
+      notes.push_back("AGC " + agc + " as MEDIUM");
+    }
+  }
+  auto level = [&](const std::string& text, float& field, const char* what) {
+    if (const std::optional<double> v = Number(text)) {
+      if (*v >= 0 && *v <= 63) {
+        field = static_cast<float>(*v);
+      } else {
+        notes.push_back(std::string(what) + " " + Shown(*v) + " outside 0-63, " + Shown(field));
+      }
+    }
+  };
+  level(foreign.volume, s.volume, "volume");
+  level(foreign.line_level, s.line_level, "line level");
+
+  const std::vector<double> steps = StepsToTry(foreign.step, notes);
+  bool on_grid = false;
+  for (const double step : steps) {
+    if (TuneOnGrid(s, *hz, step)) {
+      if (step != steps.front()) {
+        notes.push_back("step " + Shown(step) + " kHz, on whose grid " + MhzText(*hz, 6) + " MHz lies");
+      }
+      on_grid = true;
+      break;
+    }
+  }
+  if (!on_grid) {
+    notes.push_back("frequency " + MhzText(*hz, 6) + " MHz moved to the 10 Hz grid");
+  }
+  s.tag = PanelName(foreign.name, notes);
+  if (s.tag.empty()) {
+    s.tag = FileNumberText(s.frequency);
+    notes.push_back("no name, named by its frequency");
+  }
+  mapping.memory = std::move(memory);
+  return mapping;
+}
+
+}  // namespace korvanta::memory_files

@@ -1,0 +1,82 @@
+#include "platform/files/directory_lock.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace korvanta {
+namespace {
+
+constexpr int kRetryMs = 50;
+
+}  // namespace
+
+DirectoryLock::DirectoryLock(const std::string& directory) : directory_(directory) {
+  fd_ = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) open_error_ = errno;
+}
+
+DirectoryLock::~DirectoryLock() {
+  if (fd_ >= 0) ::close(fd_);  // the lock goes with the descriptor
+}
+
+void DirectoryLock::HoldShared(int patience_ms) {
+  if (fd_ < 0) return;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
+  while (::flock(fd_, LOCK_SH | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) return;
+    if (std::chrono::steady_clock::now() >= deadline) return;
+    ::poll(nullptr, 0, kRetryMs);
+  }
+}
+
+bool DirectoryLock::TryExclusive() {
+  if (fd_ < 0) return true;
+  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    return errno != EWOULDBLOCK;
+  }
+  return true;
+}
+
+std::vector<pid_t> DirectoryLock::Holders() const {
+  std::vector<pid_t> holders;
+  struct stat own {};
+  if (::fstat(fd_, &own) != 0) return holders;
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  // "1: FLOCK  ADVISORY  READ 1234 00:2d:5678 0 EOF"; a "->" line is a waiter.
+  while (std::getline(locks, line)) {
+    std::istringstream fields(line);
+    std::string id, kind, mode, access, device;
+    long pid = 0;
+    fields >> id >> kind;
+    if (kind == "->" || kind != "FLOCK") continue;
+    fields >> mode >> access >> pid >> device;
+    unsigned major_number = 0, minor_number = 0;
+    unsigned long long inode = 0;
+    if (std::sscanf(device.c_str(), "%x:%x:%llu", &major_number, &minor_number, &inode) != 3) continue;
+    if (inode != own.st_ino || major_number != major(own.st_dev) || minor_number != minor(own.st_dev)) continue;
+    if (pid > 0 && pid != ::getpid()) holders.push_back(static_cast<pid_t>(pid));
+  }
+  return holders;
+}
+
+std::string ProcessDescription(pid_t pid) {
+  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(comm, name);
+  const std::string process = "process " + std::to_string(pid);
+  return name.empty() ? process : name + " (" + process + ")";
+}
+
+}  // namespace korvanta

@@ -1,0 +1,42 @@
+#pragma once
+// The few commands of Hamlib's rigctld protocol a scan needs, on a line
+// channel to a panel's --listen port or to rigctld itself.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "seams/line_channel.h"
+
+namespace korvanta::scan {
+
+// An answer the protocol does not allow for the command asked: the scan
+// cannot trust the conversation any more.
+class ProtocolError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class RigctldClient {
+ public:
+  explicit RigctldClient(LineChannel& channel) : channel_(channel) {}
+
+  // "f": the frequency in Hz.
+  std::int64_t Frequency();
+  // "F HZ": the server's RPRT code, 0 when it took the frequency.
+  int SetFrequency(std::int64_t hz);
+  // "l STRENGTH": dB relative to S9; nothing while the server has no reading
+  // (it answers RPRT).
+  std::optional<double> Strength();
+  // "l RAWSTR": the raw reading; nothing when the server has none.
+  std::optional<int> RawStrength();
+
+ private:
+  // A numeric answer, or nothing for an RPRT; throws for anything else.
+  std::optional<double> NumberOrReport(const std::string& command);
+  LineChannel& channel_;
+};
+
+// What an RPRT code means, in a few words ("command rejected").
+std::string ReportMeaning(int code);
+
+}  // namespace korvanta::scan

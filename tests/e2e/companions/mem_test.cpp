@@ -1,0 +1,105 @@
+// korvanta-mem on a directory a panel is using: refused while the panel runs,
+// done after Q, and the next panel shows what was imported.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "companion_run.h"
+#include "sim_process.h"
+#include "temp_dir.h"
+#include "tmux_session.h"
+
+namespace korvanta::testing {
+namespace {
+
+constexpr int kStartMs = 20000;
+const std::string kSettings =
+    "1.39,\"A\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n"
+    "1.39,\"B\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n";
+const std::string kChirp =
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
+    "CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n"
+    "1,bbc,9.410000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,5.00,,50W,,,,,\r\n"
+    "2,2m calling,146.520000,,0.600000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,50W,,,,,\r\n"
+    "3,WWV,10.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,5.00,,50W,,,,,\r\n";
+
+std::string Dump(const TmuxSession& pane) {
+  std::string text;
+  for (const auto& line : pane.Capture()) text += "|" + line + "|\n";
+  return text;
+}
+
+std::string Panel() {
+  return "exec " + Program("korvanta-e2e", {"-d", "."}) + " 2>stderr.txt";
+}
+
+TEST(MemoryImport, RefusedWhileAPanelRunsThenDoneAfterQ) {
+  TempDir dir;
+  dir.Write("KORVAHST.DAT", kSettings);
+  dir.Write("memories.csv", kChirp);
+  SimProcess sim(dir.path());
+  ASSERT_TRUE(sim.running());
+  const std::string import = Program("korvanta-mem", {"-d", dir.path().string(), "import", "memories.csv"});
+  {
+    TmuxSession pane(Panel(), dir.path());
+    ASSERT_TRUE(pane.WaitForRow(2, " Ten-Tec RX-320 PC Radio (ROM 1.06)", kStartMs)) << Dump(pane);
+    const Finished refused = RunInDir(import, dir.path());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "korvanta-mem: " + dir.path().string() + " is in use by korvanta-e2e (process " +
+                               std::to_string(pane.PanePid()) + "): quit the panel with Q first; nothing was changed\n");
+    EXPECT_EQ(dir.Read("KORVAHST.DAT"), kSettings);
+    EXPECT_FALSE(dir.Exists("KORVABAK.DAT"));
+    // A dry run still shows what the import would do.
+    const Finished dry = RunInDir(import + " --dry-run", dir.path());
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_NE(dry.out.find("  1  (new)  ->  9.41000 AM 8000 Hz BBC"), std::string::npos) << dry.out;
+    EXPECT_NE(dry.out.find("the import itself would be refused"), std::string::npos) << dry.out;
+    pane.SendKey("q");
+    ASSERT_TRUE(pane.WaitForExit(kStartMs)) << Dump(pane);
+  }
+  const std::string quit_file = dir.Read("KORVAHST.DAT");
+  const Finished done = RunInDir(import, dir.path());
+  EXPECT_EQ(done.status, 0) << done.err;
+  EXPECT_EQ(done.err, "korvanta-mem: left out, line 3 (Location 2, 2m calling, 146.520000): 146.520000 MHz is "
+                      "outside the receiver's 0.1-30 MHz\n");
+  EXPECT_EQ(dir.Read("KORVAHST.DAT"),
+            kSettings + "9.41,\"BBC\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n"
+                        "10,\"WWV\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n");
+  EXPECT_EQ(dir.Read("KORVABAK.DAT"), quit_file);
+
+  // The next panel has them.
+  TmuxSession pane(Panel(), dir.path());
+  ASSERT_TRUE(pane.WaitForRow(14, " MEMORIES  PgUp/PgDn   G)et #  2   10.00000  WWV", kStartMs)) << Dump(pane);
+  pane.SendKey("PPage");
+  ASSERT_TRUE(pane.WaitForRow(14, " MEMORIES  PgUp/PgDn   G)et #  1    9.41000  BBC")) << Dump(pane);
+  pane.SendKey("g");
+  ASSERT_TRUE(pane.WaitForRow(9, " F)requency =  9.41000    Up/Down arrows")) << Dump(pane);
+  pane.SendKey("q");
+  EXPECT_TRUE(pane.WaitForExit(kStartMs)) << Dump(pane);
+}
+
+TEST(MemoryExport, BothFormsFromTheSettingsFile) {
+  TempDir dir;
+  dir.Write("KORVAHST.DAT", kSettings + "9.58,\"BBC\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n");
+  const Finished chirp =
+      RunInDir(Program("korvanta-mem", {"-d", ".", "export", "--format", "chirp", "out.csv"}), dir.path());
+  EXPECT_EQ(chirp.status, 0) << chirp.err;
+  EXPECT_EQ(dir.Read("out.csv"),
+            "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
+            "CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n"
+            "1,BBC,9.580000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,5.00,,,,,,,\r\n");
+  const Finished plain = RunInDir(Program("korvanta-mem", {"-d", ".", "export", "--format", "csv"}), dir.path());
+  EXPECT_EQ(plain.out,
+            "Number,Name,Frequency,Mode,Filter,Bandwidth,BFO,AGC,Step,Volume,LineLevel\r\n"
+            "1,BBC,9.58,AM,33,8000,0,MEDIUM,5,48,0\r\n");
+  // A settings file the panel could not have written is left alone.
+  dir.Write("KORVAHST.DAT", "1.39,\"A\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\n");
+  dir.Write("memories.csv", kChirp);
+  const Finished refused = RunInDir(Program("korvanta-mem", {"-d", ".", "import", "memories.csv"}), dir.path());
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("is not in the form the panel writes"), std::string::npos) << refused.err;
+  EXPECT_EQ(dir.Read("KORVAHST.DAT"), "1.39,\"A\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\n");
+}
+
+}  // namespace
+}  // namespace korvanta::testing

@@ -1,0 +1,166 @@
+// korvanta-scan against the real panel (korvanta-demo --listen, its
+// simulated band) and against Hamlib's own rigctld.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "companion_run.h"
+#include "temp_dir.h"
+#include "tmux_session.h"
+
+namespace korvanta::testing {
+namespace {
+
+constexpr int kStartMs = 20000;
+// Long enough for a fresh strength poll after each set on the paced line.
+const std::string kDwell = "500";
+
+std::string Dump(const TmuxSession& pane) {
+  std::string text;
+  for (const auto& line : pane.Capture()) text += "|" + line + "|\n";
+  return text;
+}
+
+struct CsvPoint {
+  long long hz = 0;
+  std::string utc;
+  std::string raw;
+  int db = 0;
+};
+
+std::vector<CsvPoint> CsvPoints(const std::string& csv, std::string& header) {
+  std::vector<CsvPoint> points;
+  std::istringstream in(csv);
+  std::string line;
+  std::getline(in, header);
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    CsvPoint p;
+    std::istringstream fields(line);
+    std::string hz, db;
+    std::getline(fields, hz, ',');
+    std::getline(fields, p.utc, ',');
+    std::getline(fields, p.raw, ',');
+    std::getline(fields, db, ',');
+    p.hz = std::stoll(hz);
+    p.db = std::stoi(db);
+    points.push_back(p);
+  }
+  return points;
+}
+
+class ScanThroughThePanel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    port_ = UnusedPort();
+    pane_ = std::make_unique<TmuxSession>(
+        "TMPDIR=" + ShellQuote(dir_.path().string()) + " exec " +
+            Program("korvanta-demo", {"--listen", std::to_string(port_)}),
+        dir_.path());
+    ASSERT_TRUE(pane_->WaitForRow(2, " Ten-Tec RX-320 PC Radio (ROM 1.06)", kStartMs)) << Dump(*pane_);
+    ASSERT_TRUE(pane_->WaitForText("=")) << Dump(*pane_);  // a strength is in
+  }
+  void TearDown() override {
+    pane_->SendKey("q");
+    EXPECT_TRUE(pane_->WaitForExit(kStartMs)) << Dump(*pane_);
+  }
+  TempDir dir_;
+  int port_ = 0;
+  std::unique_ptr<TmuxSession> pane_;
+};
+
+TEST_F(ScanThroughThePanel, TheSimulatedStationIsThePeakAndTheReceiverComesBack) {
+  // The simulator has a station at 9.58 MHz: full strength inside the 8 kHz
+  // filter's half width, falling off outside it.
+  const Finished run = RunInDir(
+      "COLUMNS=80 " + Program("korvanta-scan", {"--host", std::to_string(port_), "9.55", "9.61", "5kHz",
+                                                "--dwell", kDwell, "--csv", "scan.csv", "--svg", "scan.svg"}),
+      dir_.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");  // no terminal: no progress bar either
+  std::string header;
+  const std::vector<CsvPoint> points = CsvPoints(dir_.Read("scan.csv"), header);
+  EXPECT_EQ(header, "frequency_hz,utc,raw,db\r");
+  ASSERT_EQ(points.size(), 13u);
+  std::size_t strongest = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    EXPECT_EQ(points[i].hz, 9'550'000 + 5'000 * static_cast<long long>(i));
+    EXPECT_FALSE(points[i].raw.empty());
+    EXPECT_EQ(points[i].utc.size(), 24u) << points[i].utc;
+    if (points[i].db > points[strongest].db) strongest = i;
+  }
+  EXPECT_EQ(points[strongest].hz, 9'580'000);
+  // 26000 raw at the station: round(20 log10 26000) - 54 = 34 dB; five kHz
+  // off it a good deal less, far off it the noise.
+  EXPECT_EQ(points[strongest].db, 34);
+  EXPECT_LT(points[strongest - 1].db, 34);
+  EXPECT_LT(points[strongest + 1].db, 34);
+  EXPECT_LT(points.front().db, 0);
+  EXPECT_LT(points.back().db, 0);
+  // The plot names the peak; the SVG is there.
+  EXPECT_NE(run.out.find("9.580"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("  peak 9.5800 MHz  34 dB"), std::string::npos) << run.out;
+  EXPECT_NE(dir_.Read("scan.svg").find("</svg>"), std::string::npos);
+  // Back where it was found, on the panel and as clients read it.
+  EXPECT_TRUE(pane_->WaitForRow(9, " F)requency =  1.39000    Up/Down arrows")) << Dump(*pane_);
+  EXPECT_EQ(AskServer(port_, "f"), "1390000");
+}
+
+TEST_F(ScanThroughThePanel, AKeyOnThePanelStopsTheScan) {
+  const std::string command =
+      "COLUMNS=80 " + Program("korvanta-scan", {"--host", std::to_string(port_), "9.40", "9.90", "5kHz",
+                                                "--dwell", "800"}) +
+      " >scan.out 2>scan.err; echo $? >scan.status";
+  TmuxSession scan(command, dir_.path());
+  ASSERT_TRUE(pane_->WaitForText(" F)requency =  9.41000")) << Dump(*pane_);
+  pane_->SendKey("Down");  // never a point the scan comes to next
+  auto ended = [&] { return !dir_.Read("scan.status").empty(); };
+  for (int i = 0; i < 500 && !ended(); ++i) TmuxSession::Sleep(20);
+  ASSERT_TRUE(ended()) << dir_.Read("scan.err");
+  EXPECT_EQ(dir_.Read("scan.status"), "3\n");
+  const std::string err = dir_.Read("scan.err");
+  EXPECT_NE(err.find("korvanta-scan: the operator took over: the receiver is on 9.4"), std::string::npos) << err;
+  EXPECT_NE(err.find("and left it there"), std::string::npos) << err;
+  // The operator's frequency stands.
+  EXPECT_EQ(pane_->Row(9).substr(0, 18), " F)requency =  9.4") << Dump(*pane_);
+}
+
+TEST(ScanThroughRigctld, HamlibsDummyRigIsScannedAndPutBack) {
+  const int port = UnusedPort();
+  DummyRigctld rigctld(port);
+  ASSERT_TRUE(rigctld.listening());
+  const std::string before = AskServer(port, "f");
+  TempDir dir;
+  const Finished run = RunInDir(Program("korvanta-scan", {"--host", "127.0.0.1:" + std::to_string(port),
+                                                          "7000kHz", "7020kHz", "5kHz", "--csv", "scan.csv",
+                                                          "--ascii"}),
+                                dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string header;
+  const std::vector<CsvPoint> points = CsvPoints(dir.Read("scan.csv"), header);
+  ASSERT_EQ(points.size(), 5u);
+  EXPECT_EQ(points.front().hz, 7'000'000);
+  EXPECT_EQ(points.back().hz, 7'020'000);
+  EXPECT_NE(run.out.find(" MHz "), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("\u2588"), std::string::npos) << run.out;  // --ascii: no blocks
+  EXPECT_EQ(AskServer(port, "f"), before);
+}
+
+TEST(ScanWithoutAServer, SaysWhoWasNotThere) {
+  const int port = UnusedPort();
+  TempDir dir;
+  const Finished run =
+      RunInDir(Program("korvanta-scan", {"--host", std::to_string(port), "9.4", "9.5", "5kHz"}), dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "korvanta-scan: cannot connect to 127.0.0.1:" + std::to_string(port) +
+                         ": Connection refused (is the panel running with --listen, or rigctld?)\n");
+  const Finished usage = RunInDir(Program("korvanta-scan", {"9.5", "9.4", "5kHz"}), dir.path());
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_EQ(usage.err.substr(0, usage.err.find('\n')), "korvanta-scan: STOP is below START");
+}
+
+}  // namespace
+}  // namespace korvanta::testing

@@ -1,0 +1,68 @@
+// The configuration file's lines: what each sets, and the one problem, with
+// the file and the line, that a bad one gives.
+#include <gtest/gtest.h>
+
+#include "app/config_file.h"
+
+namespace korvanta {
+namespace {
+
+constexpr const char* kFile = "/home/ham/.config/korvanta/korvanta.conf";
+
+struct ConfigCase {
+  const char* what;
+  const char* text;
+  ConfigFile config;    // checked when there is no problem
+  const char* problem;  // "" for none
+};
+
+const ConfigCase kCases[] = {
+    {"empty", "", {}, ""},
+    {"comments and blank lines", "# my receiver\n\n   \n  # indented\n", {}, ""},
+    {"all three", "port = /dev/ttyUSB0\nlisten = 4532\ndir = /srv/radio\n",
+     {"/dev/ttyUSB0", ListenAddress{"127.0.0.1", 4532}, "/srv/radio"}, ""},
+    {"blanks and tabs around, CR LF line ends, no final line end",
+     "  port\t=\t/dev/serial/by-id/usb-FTDI-if00 \r\nlisten=[::1]:4533\r\ndir =/srv/radio",
+     {"/dev/serial/by-id/usb-FTDI-if00", ListenAddress{"::1", 4533}, "/srv/radio"}, ""},
+    {"~/ is the home", "dir = ~/radio\nport = ~/line\n", {"/home/ham/line", {}, "/home/ham/radio"}, ""},
+    {"a value with = and # in it", "port = /dev/odd=name#1\n", {"/dev/odd=name#1", {}, ""}, ""},
+    {"unknown name", "port = /dev/ttyUSB0\nprot = /dev/ttyUSB1\n", {},
+     ":2: unknown setting 'prot' (port, listen and dir are known)"},
+    {"names are lower case", "Port = /dev/ttyUSB0\n", {},
+     ":1: unknown setting 'Port' (port, listen and dir are known)"},
+    {"no equals sign", "\n# fine\nport /dev/ttyUSB0\n", {},
+     ":3: expected 'name = value', not 'port /dev/ttyUSB0'"},
+    {"no name", "= 4532\n", {}, ":1: expected 'name = value', not '= 4532'"},
+    {"no value", "listen =   \n", {}, ":1: listen needs a value"},
+    {"bad listen", "listen = 70000\n", {},
+     ":1: listen wants [ADDRESS:]PORT with a port of 1-65535, not '70000'"},
+    {"relative dir", "dir = radio\n", {},
+     ":1: dir wants an absolute path (or one starting with ~/), not 'radio'"},
+    {"set twice", "port = /dev/ttyUSB0\n\nport = /dev/ttyUSB1\n", {},
+     ":3: port is set again (first on line 1)"},
+    {"the first bad line is the one told", "a = 1\nb = 2\n", {},
+     ":1: unknown setting 'a' (port, listen and dir are known)"},
+};
+
+TEST(ConfigFile, EachLineSetsItsSettingOrIsTheOneProblem) {
+  for (const ConfigCase& c : kCases) {
+    const ConfigReading reading = ParseConfigText(c.text, kFile, "/home/ham");
+    if (*c.problem == '\0') {
+      EXPECT_EQ(reading.problem, "") << c.what;
+      EXPECT_EQ(reading.config, c.config) << c.what;
+    } else {
+      EXPECT_EQ(reading.problem, std::string(kFile) + c.problem) << c.what;
+    }
+  }
+}
+
+TEST(ConfigFile, AMissingFileIsNoConfigurationAndADirectoryIsAProblem) {
+  const ConfigReading missing = ReadConfigFile("/nonexistent/korvanta/korvanta.conf", "/home/ham");
+  EXPECT_EQ(missing.problem, "");
+  EXPECT_EQ(missing.config, ConfigFile{});
+  EXPECT_EQ(ReadConfigFile("", "/home/ham").problem, "");
+  EXPECT_EQ(ReadConfigFile("/", "/home/ham").problem, "/: not a regular file");
+}
+
+}  // namespace
+}  // namespace korvanta
