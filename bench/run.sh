@@ -11,6 +11,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 build_dir=${1:-build}
 shift || true
 
+command -v python3 >/dev/null ||
+  { echo "bench/run.sh needs python3: sudo apt-get install -y python3 tmux strace" >&2; exit 1; }
+command -v strace >/dev/null ||
+  echo "(strace is not installed: the system-call figures show n/a; sudo apt-get install -y strace)" >&2
+
 table() { awk -F'\t' '{printf "%-84s %s\n", $1, $2}'; }
 echo "# $(date '+%F %T')  $(git -C "$here" log -1 --format='%h %s' 2>/dev/null || echo 'no git')"
 echo "# $(uname -sr), $(nproc) CPUs, $(python3 --version 2>&1)"

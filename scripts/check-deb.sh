@@ -12,7 +12,8 @@ echo "package: $deb"
 dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
 echo "contents:"
 dpkg-deb --contents "$deb" | awk '{print "  " $6}'
-for f in ./usr/bin/korvanta ./usr/bin/korvanta-demo ./usr/bin/korvanta-sim ./usr/share/man/man1/korvanta.1.gz; do
+for f in ./usr/bin/korvanta ./usr/bin/korvanta-demo ./usr/bin/korvanta-sim ./usr/share/man/man1/korvanta.1.gz \
+  ./usr/share/doc/korvanta/README.Debian; do
   dpkg-deb --contents "$deb" | awk '{print $6}' | grep -qx "$f" || { echo "missing in package: $f" >&2; exit 1; }
 done
 root=$(mktemp -d)
@@ -25,7 +26,8 @@ for b in korvanta korvanta-demo korvanta-sim; do
 done
 "$root/usr/bin/korvanta-sim" --help >/dev/null 2>&1 || true
 if command -v lintian >/dev/null; then
-  lintian --no-tag-display-limit "$deb" || true
+  # Info tags too (hardening-no-bindnow and the like are info).
+  lintian -I --tag-display-limit 0 "$deb" || true
 else
   echo "(lintian not installed: apt-get install lintian to see its report)"
 fi

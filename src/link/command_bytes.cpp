@@ -1,9 +1,12 @@
 #include "link/command_bytes.h"
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include "base/whole_number.h"
 #include "base/run_time_error.h"
+#include "state/frequency_hz.h"
 #include "state/tables.h"
 
 namespace korvanta {
@@ -57,10 +60,40 @@ std::string LevelCommand(char letter, float value) {
   return Command(letter, data);
 }
 
+// A program's frequency in whole Hz, to the receiver's own resolution (a
+// fine unit is 2.5 kHz / 13650, 0.18 Hz): the same grouping as below, in
+// Hz, with the mode offset and the fixed offset taken to the millihertz
+// their values mean, so no single-precision rounding moves the frequency.
+double Hz(float mhz) { return std::round(D(mhz) * 1e9) / 1000; }
+
+void ExactWords(const LiveSettings& live, std::int64_t hz, double shift, double correction_hz,
+                TuningWords& words) {
+  const double tuning_hz = static_cast<double>(hz) + Hz(live.mode_offset) + Hz(kFixedOffset) +
+                           shift * D(live.sideband_sign) + correction_hz;
+  // Fine units: 400 steps a MHz of 13650 units each, 5.46 a Hz.
+  const auto units = static_cast<std::int64_t>(std::floor(tuning_hz * 546 / 100));
+  const std::int64_t per_step = static_cast<std::int64_t>(D(kFineScale)) / 100;
+  words.coarse = ToSingle(static_cast<double>(units / per_step) + D(kCoarseBase));
+  words.fine = ToSingle(static_cast<double>(units % per_step));
+}
+
 }  // namespace
 
 TuningWords ComputeTuningWords(LiveSettings& live, VfoBank& vfos,
                                const FrequencyCorrection& correction) {
+  if (const std::optional<std::int64_t> hz = ExactHz(live)) {
+    // A program's frequency is not a key: no grid.
+    StoreIntoActiveVfo(live, vfos);
+    const double shift = D(Correction(live)) + D(live.bfo_offset);
+    TuningWords words;
+    const double corrected = correction.IsZero() ? 0 : correction.HzAt(static_cast<double>(*hz));
+    ExactWords(live, *hz, shift, corrected, words);
+    words.bfo = ToSingle(std::floor((shift * D(kBfoScale) + D(kBfoBase)) / 100));
+    live.bfo_word = words.bfo;
+    return words;
+  }
+  // Whatever tuned elsewhere ended a program's frequency for good.
+  live.exact.reset();
   const double step = D(live.step);
   if (step == 0) throw RunTimeError(ErrorNumber::kDivisionByZero, "division by zero");
   const float margin = live.step > kWideMargin ? kWideMargin : kNarrowMargin;

@@ -1,6 +1,5 @@
 #include "panel/listeners_desk.h"
 
-#include <cmath>
 #include <string>
 
 #include "desk/field_text.h"
@@ -9,6 +8,7 @@
 #include "desk/utc_time.h"
 #include "panel/program.h"
 #include "seams/file_system.h"
+#include "state/frequency_hz.h"
 #include "state/tables.h"
 
 namespace korvanta {
@@ -72,9 +72,7 @@ void WriteLog(Program& p, const std::string& lines) {
 
 }  // namespace
 
-std::int64_t DialHz(const Program& program) {
-  return std::llround(static_cast<double>(program.live.frequency) * 1e6);
-}
+std::int64_t DialHz(const Program& program) { return FrequencyHz(program.live); }
 
 void DrawStationStrip(Program& p) {
   ListenersDesk& d = p.desk;

@@ -46,7 +46,7 @@ void LogSignalReading(Program& program, float value, float shown_db);
 // The last, unfinished interval, at the end of the run.
 void FinishSignalLog(Program& program);
 
-// The dial frequency in Hz.
+// The dial frequency in Hz, as the network port gives it.
 std::int64_t DialHz(const Program& program);
 
 }  // namespace korvanta

@@ -11,6 +11,7 @@
 #include "panel/program.h"
 #include "panel/port_names.h"
 #include "panel/remote_sets.h"
+#include "state/frequency_hz.h"
 #include "state/tables.h"
 
 namespace korvanta {
@@ -72,8 +73,7 @@ net::VfoReading PanelAsRig::ReadVfo(net::Vfo vfo) const {
   const ReceiverSettings& settings = letter == program_.vfos.active ? program_.live
                                      : letter == 'A'                ? program_.vfos.a
                                                                     : program_.vfos.b;
-  net::VfoReading reading{std::llround(static_cast<double>(settings.frequency) * kHzPerMhz),
-                          PortMode(settings), PassbandOf(settings.filter)};
+  net::VfoReading reading{FrequencyHz(settings), PortMode(settings), PassbandOf(settings.filter)};
   if (vfo != ActiveVfo()) return reading;
   // The VFO in use as the program sees it: what it set counts as done.
   const HeldSets& held = program_.held_sets;

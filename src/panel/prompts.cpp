@@ -55,6 +55,7 @@ void EnterFrequency(Program& program) {
   if (frequency > 30.0f) return;
   if (frequency < 0.1f) return;
   program.live.frequency = frequency;
+  program.live.exact.reset();  // typed: the keys' grid, even at a program's value
 }
 
 void EnterVolume(Program& program) {

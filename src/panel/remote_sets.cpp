@@ -12,18 +12,18 @@
 #include "panel/main_screen.h"
 #include "panel/port_names.h"
 #include "panel/program.h"
+#include "state/frequency_hz.h"
 #include "state/tables.h"
 
 namespace korvanta {
 namespace {
 
-constexpr double kHzPerMhz = 1e6;
 constexpr double kLoudest = 63.0;  // the panel's volume scale, soft to loud
 
 void TuneTo(Program& p, std::int64_t hz) {
-  // As the frequency entry, then as an arrow key: the step grid snaps it, the
-  // tuning command goes out and the frequency line is rewritten.
-  p.live.frequency = static_cast<float>(static_cast<double>(hz) / kHzPerMhz);
+  // Exactly the frequency asked, off any step grid: the tuning command goes
+  // out and the frequency line shows it as its picture rounds it.
+  SetExactFrequency(p.live, hz);
   SendTuning(p.link, ComputeTuningWords(p.live, p.vfos, p.desk.correction));
   ShowFrequencyLine(p);
 }

@@ -45,6 +45,7 @@ std::string LoadEntry(const MemoryBank& bank, int n, ReceiverSettings& live) {
   live.step = StoredNumber(f[MemoryField::kStep]);
   live.mode_offset = StoredNumber(f[MemoryField::kModeOffset]);
   live.tag = f[MemoryField::kName];
+  live.exact.reset();  // a memory holds the frequency as its text gives it
   return f[MemoryField::kMark];
 }
 

@@ -1,8 +1,20 @@
 #pragma once
 // One complete receiver set-up, the live settings, and the VFO pair.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace korvanta {
+
+// A frequency another program set in whole Hz, which the single-precision
+// MHz cannot hold to the Hz. It counts while `frequency` still holds the
+// value the set gave it: whatever tunes elsewhere changes that value.
+struct ExactFrequency {
+  std::int64_t hz = 0;
+  float frequency = 0;
+
+  bool operator==(const ExactFrequency&) const = default;
+};
 
 // The thirteen stored fields, in the settings file's order. Numbers are
 // single precision, whole-number fields included.
@@ -20,6 +32,9 @@ struct ReceiverSettings {
   float agc_code = 0;     // 49-51
   float step = 0;         // MHz
   float mode_offset = 0;  // MHz
+  // Not stored: it goes with the set-up into the VFOs (Tab and back keeps
+  // it), never into a memory or the settings file (frequency_hz.h).
+  std::optional<ExactFrequency> exact;
 
   bool operator==(const ReceiverSettings&) const = default;
 };

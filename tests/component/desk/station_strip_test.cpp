@@ -91,9 +91,10 @@ TEST_F(StationStrip, TheSkippedLinesAreToldOnceAtStart) {
     rig.terminal.DoAt([&] { seen += rig.Trimmed(7) == "  Schedule: 2 lines not read (the first is line 4)."; }, at);
   }
   Run();
-  // It stands for its two seconds (a pause of 36 ticks of 1/18.2 s).
+  // It stands for its two seconds (a pause of 36 ticks of 1/18.2 s), until
+  // the first poll's strength line takes the row.
   EXPECT_GE(seen, 7);
-  EXPECT_LE(seen, 8);
+  EXPECT_LE(seen, 10);
   EXPECT_TRUE(rig.program.desk.start_message.empty());
   EXPECT_EQ(rig.Trimmed(7).find("Schedule"), std::string::npos);
 }

@@ -40,9 +40,10 @@ TEST(IdentifyReceiver, FourBytesAreNotAReceiver) {
   EXPECT_EQ(rig.Trimmed(3), "");  // the screen was cleared
   EXPECT_EQ(rig.Trimmed(7), std::string(" ") + kNoRadioMessage);
   EXPECT_EQ(rig.port.written(), "?\r");  // sent once for all ten delays
-  // Ten delays of 25 ms, then the two-second pause (36 ticks of 1/18.2 s).
-  EXPECT_GE(rig.clock.MonotonicMs(), 250 + 1970);
-  EXPECT_LE(rig.clock.MonotonicMs(), 250 + 1990);
+  // The quiet line drained (50 ms), ten delays of 25 ms, then the
+  // two-second pause (36 ticks of 1/18.2 s).
+  EXPECT_GE(rig.clock.MonotonicMs(), 50 + 250 + 1970);
+  EXPECT_LE(rig.clock.MonotonicMs(), 50 + 250 + 1990);
 }
 
 TEST(IdentifyReceiver, FiveBytesAreAReceiverKeptByteForByte) {
@@ -62,11 +63,12 @@ TEST(IdentifyReceiver, RomVersionFromTheUsualAnswer) {
   EXPECT_DOUBLE_EQ(rig.program.link.RomVersion(), 1.06);
 }
 
-TEST(IdentifyReceiver, BytesAfterTheStaleLineLeadTheId) {
+TEST(IdentifyReceiver, BytesWaitingFromBeforeNeverLeadTheId) {
   Rig rig;
-  rig.port.incoming() = "DSP START\rZ\r";
+  rig.port.incoming() = "DSP START\rZ\rX\x01";
   IdentifyReceiver(rig.program);
-  EXPECT_EQ(rig.program.link.receiver_id(), "Z\rVER 1066\r");
+  EXPECT_EQ(rig.program.link.receiver_id(), "VER 1066\r");
+  EXPECT_EQ(rig.port.written(), "?\r");
 }
 
 TEST(IdentifyReceiver, VanishedAdapterIsReopenedFirst) {

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "net/client_session.h"
+#include "panel/adjustments.h"
+#include "panel/command_loop.h"
 #include "panel/main_screen.h"
 #include "panel/panel_as_rig.h"
 #include "panel/remote_sets.h"
 #include "program_fixture.h"
+#include "state/settings_text.h"
 
 namespace korvanta::testing {
 namespace {
@@ -62,17 +65,69 @@ TEST_F(RemoteRigTest, ReadsComeFromThePanelWithNothingOnTheLine) {
   EXPECT_EQ(Hex(rig.port.TakeWritten()), "");
 }
 
-TEST_F(RemoteRigTest, FrequencyTunesSnapsAndShowsAtOnce) {
+// The tuning words below are worked out by hand from the tuning rule in Hz:
+// tuning = f - 1250 (AM: no sideband), or f - 70 - 1250 + 1700 (USB);
+// units = whole part of tuning x 5.46 (13650 fine units a 2.5 kHz step);
+// coarse = units / 13650 + 18000, fine = units mod 13650; BFO word 33306
+// for AM with filter 33 (0x821A), 26481 for USB (0x6771).
+TEST_F(RemoteRigTest, AProgramsFrequencyIsTunedExactlyAndShownAsThePictureRoundsIt) {
   EXPECT_EQ(Ask("F 7100000"), "RPRT 0\n");
-  // 7.1 MHz, AM, 8 kHz filter: coarse 20839, fine 6825, BFO word 33306.
+  // 7098750 x 5.46 = 38759175: coarse 2839 + 18000 = 20839, fine 6825.
   EXPECT_EQ(Hex(rig.port.TakeWritten()), "4E 51 67 1A A9 82 1A 0D 0D");
   EXPECT_EQ(Shown(9), " F)requency =  7.10000    Up/Down arrows");
   EXPECT_EQ(Shown(11), kRow11Default);
-  // Off the 5 kHz grid: snapped down as the arrow keys would.
+  // Off the 5 kHz grid, and it stays there.
   LineDrains();
   EXPECT_EQ(Ask("F 7102400"), "RPRT 0\n");
-  EXPECT_EQ(Ask("f"), "7100000\n");
+  // 7101150 x 5.46 = 38772279: coarse 2840 + 18000 = 20840 (0x5168), fine 6279 (0x1887).
+  EXPECT_EQ(Hex(rig.port.TakeWritten()), "4E 51 68 18 87 82 1A 0D 0D");
+  EXPECT_EQ(Shown(9), " F)requency =  7.10240    Up/Down arrows");
+  EXPECT_EQ(Ask("f"), "7102400\n");
   EXPECT_EQ(rig.program.vfos.a.frequency, rig.program.live.frequency);
+
+  LineDrains();
+  EXPECT_EQ(Ask("M USB 0"), "RPRT 0\n");
+  rig.port.TakeWritten();
+  LineDrains();
+  EXPECT_EQ(Ask("F 14074000"), "RPRT 0\n");
+  // 14074380 x 5.46 = 76846114.8: coarse 5629 + 18000 = 23629 (0x5C4D), fine 10264 (0x2818).
+  EXPECT_EQ(Hex(rig.port.TakeWritten()), "4E 5C 4D 28 18 67 71 0D 0D");
+  EXPECT_EQ(Shown(9), " F)requency = 14.07400    Up/Down arrows");
+  EXPECT_EQ(Ask("f"), "14074000\n");
+}
+
+// Until something tunes elsewhere: full redraws, the other settings' keys,
+// Tab and back, a save. The arrows then step on the grid as ever.
+TEST_F(RemoteRigTest, AProgramsFrequencyStaysUntilSomethingTunesElsewhere) {
+  Program& p = rig.program;
+  EXPECT_EQ(Ask("F 29999999"), "RPRT 0\n");
+  rig.port.TakeWritten();
+  RedrawAndResend(p);
+  // In the resend: 29998749 x 5.46 = 163793169.54: coarse 11999 + 18000 =
+  // 29999 (0x752F), fine 6819 (0x1AA3).
+  EXPECT_NE(Hex(rig.port.TakeWritten()).find("4E 75 2F 1A A3 82 1A 0D 0D"), std::string::npos);
+  NextFilter(p);  // the Left arrow retunes for the new filter's centre
+  RedrawAndResend(p);
+  SwitchToVfoB(p.live, p.vfos);
+  RedrawAndResend(p);
+  SwitchToVfoA(p.live, p.vfos);
+  RedrawAndResend(p);
+  EXPECT_EQ(Ask("f"), "29999999\n");
+  // The file keeps its form: the frequency as the panel's value gives it.
+  EXPECT_EQ(SettingsFileText(p.live, p.vfos, p.memories).substr(0, 7), "30,\"A\",");
+  EXPECT_EQ(Ask("f"), "29999999\n");
+  EXPECT_EQ(Shown(9), " F)requency = 30.00000    Up/Down arrows");
+
+  LineDrains();
+  LineDrains();  // four full resends take more than a second
+  EXPECT_EQ(Ask("F 14074000"), "RPRT 0\n");
+  ASSERT_TRUE(p.held_sets.Empty());
+  StepFrequency(p, +1);  // 14.079 on the 5 kHz grid is 14.075
+  EXPECT_EQ(Ask("f"), "14075000\n");
+  StepFrequency(p, -1);
+  StepFrequency(p, -1);
+  EXPECT_EQ(Ask("f"), "14065000\n");
+  EXPECT_FALSE(p.live.exact.has_value());
 }
 
 TEST_F(RemoteRigTest, ModeVfoAndVolumeActAsTheirKeys) {

@@ -57,10 +57,12 @@ TEST_F(FiveByteAnswer, IdentifiesAndIsKeptByteForByte) {
   EXPECT_EQ(Hex(rig.port.written().substr(2, 4)), "57 21 0D 0D");
 }
 
-TEST_F(WithReceiver, BytesWaitingBeforeTheQueryAreCleanedUpToTheFirstCarriageReturn) {
+// Not only the first field: the line is drained whole before the query, so
+// nothing from before leads the id (the poll's clean-up is unchanged).
+TEST_F(WithReceiver, BytesWaitingBeforeTheQueryAreDrainedWhole) {
   rig.port.incoming() = "DSP START\rxy";
   Run();
-  EXPECT_EQ(rig.program.link.receiver_id(), "xyVER 1066\r");
+  EXPECT_EQ(rig.program.link.receiver_id(), "VER 1066\r");
 }
 
 TEST_F(WithReceiver, NoReceiverMessageStandsWhileTheReceiverIsSilent) {

@@ -64,6 +64,26 @@ TEST_F(Rigctl, DrivesThePanelAsItsKeysWould) {
   EXPECT_EQ(pane.ExitStatus(), 0);
 }
 
+// A program's frequency is the frequency it asked, off the 5 kHz grid, on
+// the wire and read back; the keys then step on the grid again.
+TEST_F(Rigctl, AFrequencyOffTheStepGridIsTunedExactly) {
+  SimProcess sim(dir_.path());
+  TmuxSession pane(Panel("", Listening()), dir_.path());
+  ASSERT_TRUE(pane.WaitForRow(2, kTitleWithReceiver, kStartMs)) << Dump(pane);
+  EXPECT_EQ(Ask("F 14074000 f"), "14074000\n");
+  EXPECT_TRUE(pane.WaitForRow(9, " F)requency = 14.07400    Up/Down arrows")) << Dump(pane);
+  // AM, filter 33: tuning 14072750 Hz, x 5.46 = 76837215 fine units:
+  // coarse 5629 + 18000 = 0x5C4D, fine 1365 = 0x0555; BFO word 0x821A.
+  EXPECT_TRUE(Eventually([&] { return sim.BytesIn().find("4E 5C 4D 05 55 82 1A 0D 0D") != std::string::npos; }, 3000))
+      << sim.BytesIn();
+  EXPECT_EQ(Ask("f"), "14074000\n");
+  pane.SendKey("Up");  // 14.079 on the 5 kHz grid: 14.075
+  EXPECT_TRUE(pane.WaitForRow(9, " F)requency = 14.07500    Up/Down arrows")) << Dump(pane);
+  EXPECT_EQ(Ask("f"), "14075000\n");
+  pane.SendKey("q");
+  EXPECT_TRUE(pane.WaitForExit(10000));
+}
+
 // The sim's log of what the panel sent, without the strength polls.
 std::string SetsOnTheLine(const SimProcess& sim) {
   std::string bytes = sim.BytesIn();

@@ -6,6 +6,7 @@
 
 #include "base/run_time_error.h"
 #include "link/command_bytes.h"
+#include "state/frequency_hz.h"
 #include "test_rig.h"
 
 namespace korvanta {
@@ -145,6 +146,28 @@ TEST(TuningWords, ACorrectionMovesOnlyTheTunedFrequency) {
     EXPECT_EQ(words.fine, c.fine);
     EXPECT_EQ(words.bfo, base.bfo);
     EXPECT_EQ(Hex(TuningCommand(words)), c.command);
+  }
+}
+
+// A program's exact frequency takes the correction too, in whole fine units:
+// AM 7.1 MHz, filter 0: 7098750 Hz x 5.46 = 38759175 units, 2839 steps of
+// 13650 and 6825; 40 Hz more is 7098790 x 5.46 = 38759393.4, fine 7043.
+TEST(TuningWords, AProgramsExactFrequencyIsCorrectedAlike) {
+  struct Case {
+    FrequencyCorrection correction;
+    const char* command;
+  } cases[] = {
+      {{}, "4E 51 67 1A A9 77 70 0D"},
+      {{0, 0}, "4E 51 67 1A A9 77 70 0D"},
+      {{40, 0}, "4E 51 67 1B 83 77 70 0D"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    LiveSettings live = Live(kTuningCases[1]);
+    SetExactFrequency(live, 7100000);
+    VfoBank vfos;
+    EXPECT_EQ(Hex(TuningCommand(ComputeTuningWords(live, vfos, c.correction))), c.command);
+    EXPECT_EQ(FrequencyHz(live), 7100000);
   }
 }
 
