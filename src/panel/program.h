@@ -34,6 +34,7 @@ struct Program {
   VfoBank vfos;
   MemoryBank memories;
   char redraw_flag = 'N';               // 'N': full redraw next pass
+  bool panel_shown = false;             // a whole panel has reached the terminal
   std::array<float, 2> muted_volume{};  // per VFO, index 0 for A
   std::string settings_dir;             // where the settings file lives
   bool make_settings_dir = false;       // the user's data directory: the first save makes it
