@@ -21,9 +21,18 @@ void LineTraffic::Read(int master) {
   in_.Push(bytes, LineClock::now());
 }
 
-void LineTraffic::Deliver(int master) {
+void LineTraffic::Deliver(int master) { Exchange(in_.TakeDue(LineClock::now()), master); }
+
+void LineTraffic::ReceiveAllNow(int master) {
+  const std::string all = in_.TakeAll();
+  if (all.empty()) return;
+  log_.Event("closed by the program: " + std::to_string(all.size()) + " bytes received at once");
+  Exchange(all, master);
+}
+
+void LineTraffic::Exchange(const std::string& arrived, int master) {
   const auto now = LineClock::now();
-  const SharedDevice::Exchange exchange = shared_.Feed(in_.TakeDue(now));
+  const SharedDevice::Exchange exchange = shared_.Feed(arrived);
   if (exchange.newly_tuned_mhz) {
     char text[64];
     std::snprintf(text, sizeof text, "tuned %.6f MHz", *exchange.newly_tuned_mhz);

@@ -20,6 +20,10 @@ class LineTraffic {
   // Feeds the device the bytes due, queues its answer and writes what is due
   // to `master`; with -1 (no line) answers are dropped.
   void Deliver(int master);
+  // The program on the line has closed it: on a real line its close waited
+  // until every byte it wrote had gone out, so the receiver has them all
+  // now. (A pty's close does not wait, and the paced queue lags behind.)
+  void ReceiveAllNow(int master);
   // Bytes for the panel as if the receiver had sent them.
   void Send(std::string_view bytes);
   // Bytes whose paced transmission ended just now: all due at once.
@@ -36,6 +40,7 @@ class LineTraffic {
   ByteLog& log_;
   PacedQueue in_;   // from the panel, decoded as each byte arrives
   PacedQueue out_;  // to the panel
+  void Exchange(const std::string& arrived, int master);
   std::string unsent_;
 };
 

@@ -21,6 +21,13 @@ std::string PacedQueue::TakeDue(LineClock::time_point now) {
   return due;
 }
 
+std::string PacedQueue::TakeAll() {
+  std::string all;
+  for (const Entry& entry : bytes_) all += entry.byte;
+  Clear();
+  return all;
+}
+
 std::optional<LineClock::time_point> PacedQueue::NextDue() const {
   if (bytes_.empty()) return std::nullopt;
   return bytes_.front().due;

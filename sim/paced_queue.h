@@ -23,6 +23,9 @@ class PacedQueue {
   void Push(std::string_view bytes, LineClock::time_point now);
   // The bytes that are due at `now`, in order, and no others.
   std::string TakeDue(LineClock::time_point now);
+  // Every byte, due or not: what the line had carried already by a moment
+  // the queue fell behind. The line is idle again after it.
+  std::string TakeAll();
   // When the next byte is due; nothing when the queue is empty.
   std::optional<LineClock::time_point> NextDue() const;
   bool empty() const { return bytes_.empty(); }

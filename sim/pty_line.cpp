@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -54,6 +55,29 @@ void PtyLine::Open() {
   master_ = master;
   own_slave_ = slave;
   slave_name_ = name;
+  // A close of the slave by the panel is what tells the receiver's side that
+  // a program's session has ended (it keeps a slave open itself, so the
+  // master sees no hang-up).
+  close_watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (close_watch_ >= 0 && inotify_add_watch(close_watch_, name, IN_CLOSE) < 0) {
+    close(close_watch_);
+    close_watch_ = -1;
+  }
+}
+
+bool PtyLine::TakeClosed() {
+  if (close_watch_ < 0) return false;
+  bool closed = false;
+  alignas(inotify_event) char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(close_watch_, buffer, sizeof buffer);
+    if (n <= 0) return closed;
+    for (ssize_t at = 0; at < n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (event->mask & IN_CLOSE) closed = true;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
 }
 
 void PtyLine::Close() {
@@ -62,6 +86,8 @@ void PtyLine::Close() {
   // adapter: left in place, it would point at a pty number the system soon
   // hands to someone else, and a panel reopening it would talk to them.
   RemoveLink(link_path_);
+  if (close_watch_ >= 0) close(close_watch_);
+  close_watch_ = -1;
   close(own_slave_);
   close(master_);
   master_ = own_slave_ = -1;

@@ -23,11 +23,17 @@ class PtyLine {
   bool is_open() const { return master_ >= 0; }
   int master() const { return master_; }  // non-blocking; -1 while closed
   const std::string& slave_name() const { return slave_name_; }
+  // Readable when a program that had the slave open has closed it; -1
+  // where the system cannot tell (no inotify).
+  int close_watch() const { return close_watch_; }
+  // Whether such a close happened since the last call; takes the notice.
+  bool TakeClosed();
 
  private:
   std::string link_path_;
   int master_ = -1;
   int own_slave_ = -1;  // held so that bytes sent before the panel opens wait
+  int close_watch_ = -1;
   std::string slave_name_;
 };
 

@@ -39,11 +39,11 @@ void ServingLoop::CloseLine() {
 void ServingLoop::Run(int wake_fd) {
   for (;;) {
     const int master = line_.master();
-    pollfd fds[2] = {{wake_fd, POLLIN, 0}, {master, POLLIN, 0}};
+    pollfd fds[3] = {{wake_fd, POLLIN, 0}, {master, POLLIN, 0}, {line_.close_watch(), POLLIN, 0}};
     nfds_t count = 1;
     if (master >= 0) {
       if (traffic_.has_unsent()) fds[1].events |= POLLOUT;
-      count = 2;
+      count = line_.close_watch() >= 0 ? 3 : 2;
     }
     const int ready = poll(fds, count, PollTimeoutMs());
     if (ready < 0 && errno != EINTR) break;
@@ -53,13 +53,18 @@ void ServingLoop::Run(int wake_fd) {
       }
       if (!HandleRequests()) return;
     }
-    if (ready > 0 && count == 2 && line_.is_open()) {
+    if (ready > 0 && count >= 2 && line_.is_open()) {
       if (fds[1].revents & POLLIN) {
         traffic_.Read(line_.master());
       } else if (fds[1].revents & (POLLHUP | POLLERR)) {
         // Not expected while the line holds a slave descriptor; a short
         // nap keeps such a state from spinning.
         poll(nullptr, 0, 10);
+      }
+      // Read what the program wrote before its close first, then take it all.
+      if (count == 3 && (fds[2].revents & POLLIN) && line_.TakeClosed()) {
+        traffic_.Read(line_.master());
+        traffic_.ReceiveAllNow(line_.master());
       }
     }
     if (return_at_ && LineClock::now() >= *return_at_) {

@@ -5,6 +5,7 @@
 //   SIGUSR1  hang up, come back after --return-after seconds (default 2)
 //   SIGUSR2  toggle silent (answers nothing)
 //   SIGTERM, SIGINT  stop: the link is removed
+#include <getopt.h>
 #include <signal.h>
 
 #include <cerrno>
@@ -20,17 +21,22 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: korvanta-sim --link PATH [options]\n"
-    "  --link PATH          symlink to create for the receiver's line (required)\n"
-    "  --log FILE           log every byte both ways with time stamps\n"
+    "usage: korvanta-sim --link=PATH [options]\n"
+    "       korvanta-sim -h|--help\n"
+    "       korvanta-sim -V|--version\n"
+    "  --link=PATH          symlink to create for the receiver's line (required)\n"
+    "  --log=FILE           log every byte both ways with time stamps\n"
     "  --no-pace            answer at once instead of at 1200 bit/s\n"
     "  --banner             \"DSP START\" waiting on every new line\n"
     "  --no-z               no \"Z\" answer to bare CRs and unknown commands\n"
     "  --silent             answer nothing\n"
     "  --garbage            answer queries with random bytes\n"
-    "  --id TEXT            answer to \"?\" (a CR is added; default \"VER 1066\")\n"
-    "  --hangup-after SEC   hang up SEC seconds after start\n"
-    "  --return-after SEC   come back SEC seconds after a hang-up (default 2)\n"
+    "  --id=TEXT            answer to \"?\" (a CR is added; default \"VER 1066\")\n"
+    "  --hangup-after=SEC   hang up SEC seconds after start\n"
+    "  --return-after=SEC   come back SEC seconds after a hang-up (default 2)\n"
+    "  -h, --help           print this on standard output and exit\n"
+    "  -V, --version        print the version and exit\n"
+    "An option's value may also follow as the next argument (--link PATH).\n"
     "signals: SIGUSR1 hang up and come back, SIGUSR2 toggle silent,\n"
     "         SIGTERM or SIGINT stop\n";
 
@@ -47,43 +53,75 @@ int Usage(const std::string& problem) {
   return 2;
 }
 
+enum Long : int {
+  kLink = 1000, kLog, kNoPace, kBanner, kNoZ, kSilent, kGarbage, kId, kHangupAfter, kReturnAfter
+};
+
+const option kOptions[] = {
+    {"link", required_argument, nullptr, kLink},
+    {"log", required_argument, nullptr, kLog},
+    {"no-pace", no_argument, nullptr, kNoPace},
+    {"banner", no_argument, nullptr, kBanner},
+    {"no-z", no_argument, nullptr, kNoZ},
+    {"silent", no_argument, nullptr, kSilent},
+    {"garbage", no_argument, nullptr, kGarbage},
+    {"id", required_argument, nullptr, kId},
+    {"hangup-after", required_argument, nullptr, kHangupAfter},
+    {"return-after", required_argument, nullptr, kReturnAfter},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0}};
+
+std::string OptionName(int code) {
+  for (const option* o = kOptions; o->name != nullptr; ++o) {
+    if (o->val == code) return std::string("--") + o->name;
+  }
+  return std::string("-") + static_cast<char>(code);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using korvanta::sim::PtyServer;
   korvanta::sim::PtyServerOptions options;
   double hangup_after = -1, return_after = 2;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (arg == "--link" || arg == "--log" || arg == "--id") {
-      const char* v = value();
-      if (!v) return Usage(std::string(arg) + " needs a value");
-      if (arg == "--link") options.link_path = v;
-      if (arg == "--log") options.log_path = v;
-      if (arg == "--id") options.device.identification = std::string(v) + "\r";
-    } else if (arg == "--hangup-after" || arg == "--return-after") {
-      const char* v = value();
-      double& target = arg == "--hangup-after" ? hangup_after : return_after;
-      if (!v || !ParseSeconds(v, target)) return Usage(std::string(arg) + " needs seconds");
-    } else if (arg == "--no-pace") {
-      options.pace = false;
-    } else if (arg == "--banner") {
-      options.banner = true;
-    } else if (arg == "--no-z") {
-      options.device.answer_bare_cr = false;
-    } else if (arg == "--silent") {
-      options.device.silent = true;
-    } else if (arg == "--garbage") {
-      options.device.garbage = true;
-    } else if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else {
-      return Usage("unknown option " + std::string(arg));
+  // "+": options end at the first other argument; ":": a missing value is
+  // told apart from an unknown option. The messages are our own.
+  opterr = 0;
+  for (;;) {
+    const int code = getopt_long(argc, argv, "+:hV", kOptions, nullptr);
+    if (code == -1) break;
+    const char* value = optarg;
+    switch (code) {
+      case kLink: options.link_path = value; break;
+      case kLog: options.log_path = value; break;
+      case kId: options.device.identification = std::string(value) + "\r"; break;
+      case kHangupAfter:
+      case kReturnAfter:
+        if (!ParseSeconds(value, code == kHangupAfter ? hangup_after : return_after)) {
+          return Usage(OptionName(code) + " needs seconds, not '" + value + "'");
+        }
+        break;
+      case kNoPace: options.pace = false; break;
+      case kBanner: options.banner = true; break;
+      case kNoZ: options.device.answer_bare_cr = false; break;
+      case kSilent: options.device.silent = true; break;
+      case kGarbage: options.device.garbage = true; break;
+      case 'h':
+        std::fputs(kUsage, stdout);
+        return 0;
+      case 'V':
+        std::printf("korvanta-sim %s\n", KORVANTA_VERSION);
+        return 0;
+      case ':':
+        return Usage(OptionName(optopt) + " needs a value");
+      default:  // '?'
+        return Usage("unknown option '" + (optopt != 0 ? std::string("-") + static_cast<char>(optopt)
+                                                        : std::string(argv[optind - 1])) + "'");
     }
   }
-  if (options.link_path.empty()) return Usage("--link is required");
+  if (optind < argc) return Usage("unexpected argument '" + std::string(argv[optind]) + "'");
+  if (options.link_path.empty()) return Usage("--link=PATH is required");
 
   // Signals are taken by sigtimedwait below, in this thread only: block them
   // before the server's thread starts so that it inherits the mask.

@@ -6,6 +6,14 @@ namespace {
 constexpr int kLastTry = 10;
 constexpr std::size_t kShortestAnswer = 5;
 
+// What a receiver may send ahead of its identification that is no part of
+// it: the "Z" CR it answers to a stray byte, or a line with nothing on it.
+std::size_t NotTheIdentification(std::string_view waiting) {
+  if (waiting.substr(0, 1) == "\r") return 1;
+  if (waiting.substr(0, 2) == "Z\r") return 2;
+  return 0;
+}
+
 }  // namespace
 
 bool QueryIdentification(RadioLink& link) {
@@ -14,6 +22,8 @@ bool QueryIdentification(RadioLink& link) {
   if (link.ChannelFailed()) link.Open();
 
   int tries = 0;
+  // A line just opened may still carry another program's answers.
+  link.DrainUntilQuiet();
   link.DiscardPendingLine();
   link.SendRaw("?\r");
   for (;;) {
@@ -21,6 +31,7 @@ bool QueryIdentification(RadioLink& link) {
     link.ReplyDelay([](std::string_view waiting) { return !waiting.empty() && waiting.back() == '\r'; });
     ++tries;
     if (tries == kLastTry) return false;
+    link.DropLeading(NotTheIdentification);
     if (link.BytesWaiting() >= kShortestAnswer) {
       link.set_receiver_id(link.ReadAllWaiting());
       return true;

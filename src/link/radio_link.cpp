@@ -153,6 +153,28 @@ std::int64_t RadioLink::MsUntilDrained() {
   return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(static_cast<double>(queued) * kByteMs)));
 }
 
+void RadioLink::DrainUntilQuiet() {
+  const std::int64_t bound = clock_.MonotonicMs() + timings_.drain_bound_ms;
+  for (;;) {
+    pending_.clear();
+    const std::size_t count = Guarded([&] { return port_.BytesWaiting(); });
+    if (count > 0) Guarded([&] { return port_.Read(count); });
+    const std::int64_t left = bound - clock_.MonotonicMs();
+    if (left <= 0) return;
+    if (!WaitForBytes(0, std::min(left, timings_.drain_quiet_ms))) return;
+  }
+}
+
+std::size_t RadioLink::DropLeading(const std::function<std::size_t(std::string_view)>& junk) {
+  std::size_t dropped = 0;
+  PeekWaiting();
+  for (std::size_t n = junk(pending_); n > 0 && n <= pending_.size(); n = junk(pending_)) {
+    pending_.erase(0, n);
+    dropped += n;
+  }
+  return dropped;
+}
+
 void RadioLink::DiscardPendingLine() {
   if (BytesWaiting() == 0) return;
   const std::int64_t deadline = clock_.MonotonicMs() + timings_.discard_bound_ms;

@@ -17,6 +17,11 @@ struct LinkTimings {
   std::int64_t settle_bound_ms = 250;    // longest one ReplyDelay waits for an answer to end
   std::int64_t reply_bound_ms = 1000;    // longest wait for a poll answer
   std::int64_t discard_bound_ms = 250;   // longest wait for a field to end
+  // Before an identification: a line this long without a byte (six
+  // character times at 1200 bit/s) holds nothing more from before, and the
+  // longest the emptying goes on while bytes keep coming.
+  std::int64_t drain_quiet_ms = 50;
+  std::int64_t drain_bound_ms = 1000;
 };
 
 class RadioLink {
@@ -39,6 +44,14 @@ class RadioLink {
   // away. Waits for the field's end at most discard_bound_ms in all; then
   // what was taken is dropped and the rest stays queued.
   void DiscardPendingLine();
+  // Throws away every byte waiting and every byte that arrives until the line
+  // has been quiet for drain_quiet_ms, or drain_bound_ms have passed: what a
+  // program before this one left on the line (the tail of the answers to its
+  // last queries) is never read as an answer to ours. Sends nothing.
+  void DrainUntilQuiet();
+  // Drops the bytes at the front of the waiting ones while `junk` takes them
+  // (returns how many, 0 for none); returns how many were dropped.
+  std::size_t DropLeading(const std::function<std::size_t(std::string_view)>& junk);
   // Never fails for a line that is gone or stalled: the bytes are dropped,
   // the channel is closed and the receiver taken as absent.
   void SendRaw(std::string_view bytes);
@@ -65,9 +78,6 @@ class RadioLink {
   void set_receiver_id(std::string id) { receiver_id_ = std::move(id); }
   bool ReceiverKnown() const { return !receiver_id_.empty(); }
 
-  bool fallback_armed() const { return fallback_armed_; }
-  void ArmFallback() { fallback_armed_ = true; }
-  void DisarmFallback() { fallback_armed_ = false; }
 
   int delay_count() const { return delay_count_; }
   void set_delay_count(int count) { delay_count_ = count; }
@@ -89,7 +99,6 @@ class RadioLink {
   std::string pending_;  // bytes taken from the port but not yet read
   double line_free_at_ms_ = 0;  // when the last byte written is through
   std::string receiver_id_;
-  bool fallback_armed_ = false;
   bool channel_failed_ = false;
   int delay_count_ = 20;
 };

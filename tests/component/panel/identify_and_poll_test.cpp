@@ -36,20 +36,21 @@ TEST(IdentifyReceiver, FourBytesAreNotAReceiver) {
   rig.console.WriteText("old screen", Ending::LineEnd);
   IdentifyReceiver(rig.program);
   EXPECT_FALSE(rig.program.link.ReceiverKnown());
-  EXPECT_TRUE(rig.program.link.fallback_armed());
+  EXPECT_TRUE(rig.program.fallback_armed);
   EXPECT_EQ(rig.Trimmed(3), "");  // the screen was cleared
   EXPECT_EQ(rig.Trimmed(7), std::string(" ") + kNoRadioMessage);
   EXPECT_EQ(rig.port.written(), "?\r");  // sent once for all ten delays
-  // Ten delays of 25 ms, then the two-second pause (36 ticks of 1/18.2 s).
-  EXPECT_GE(rig.clock.MonotonicMs(), 250 + 1970);
-  EXPECT_LE(rig.clock.MonotonicMs(), 250 + 1990);
+  // The quiet line drained (50 ms), ten delays of 25 ms, then the
+  // two-second pause (36 ticks of 1/18.2 s).
+  EXPECT_GE(rig.clock.MonotonicMs(), 50 + 250 + 1970);
+  EXPECT_LE(rig.clock.MonotonicMs(), 50 + 250 + 1990);
 }
 
 TEST(IdentifyReceiver, FiveBytesAreAReceiverKeptByteForByte) {
   Rig rig(Identifying("VER1\r"));
   IdentifyReceiver(rig.program);
   EXPECT_EQ(rig.program.link.receiver_id(), "VER1\r");
-  EXPECT_TRUE(rig.program.link.fallback_armed());
+  EXPECT_TRUE(rig.program.fallback_armed);
   EXPECT_EQ(rig.Trimmed(7), "");
   EXPECT_EQ(rig.port.written(), "?\r");
   EXPECT_LT(rig.clock.MonotonicMs(), 250);
@@ -62,11 +63,12 @@ TEST(IdentifyReceiver, RomVersionFromTheUsualAnswer) {
   EXPECT_DOUBLE_EQ(rig.program.link.RomVersion(), 1.06);
 }
 
-TEST(IdentifyReceiver, BytesAfterTheStaleLineLeadTheId) {
+TEST(IdentifyReceiver, BytesWaitingFromBeforeNeverLeadTheId) {
   Rig rig;
-  rig.port.incoming() = "DSP START\rZ\r";
+  rig.port.incoming() = "DSP START\rZ\rX\x01";
   IdentifyReceiver(rig.program);
-  EXPECT_EQ(rig.program.link.receiver_id(), "Z\rVER 1066\r");
+  EXPECT_EQ(rig.program.link.receiver_id(), "VER 1066\r");
+  EXPECT_EQ(rig.port.written(), "?\r");
 }
 
 TEST(IdentifyReceiver, VanishedAdapterIsReopenedFirst) {
@@ -92,7 +94,7 @@ TEST(IdentifyReceiver, FailingReopenIsAFailureWithTheFallbackArmed) {
   } catch (const RunTimeError& e) {
     EXPECT_EQ(e.kind(), ErrorNumber::kFileNotFound);
   }
-  EXPECT_TRUE(rig.program.link.fallback_armed());
+  EXPECT_TRUE(rig.program.fallback_armed);
   EXPECT_EQ(rig.port.written(), "");
 }
 

@@ -38,7 +38,7 @@ class FourByteAnswer : public ProgramTest {
 TEST_F(FourByteAnswer, IsNotEnoughToIdentify) {
   Run();
   EXPECT_FALSE(rig.program.link.ReceiverKnown());
-  EXPECT_TRUE(rig.program.link.fallback_armed());
+  EXPECT_TRUE(rig.program.fallback_armed);
   EXPECT_EQ(rig.Trimmed(2), " Ten-Tec RX-320 PC Radio (ROM 0)");
   // Only the query, sent once: no resend and no poll without a receiver.
   EXPECT_EQ(Hex(rig.port.written()), "3F 0D");
@@ -57,10 +57,12 @@ TEST_F(FiveByteAnswer, IdentifiesAndIsKeptByteForByte) {
   EXPECT_EQ(Hex(rig.port.written().substr(2, 4)), "57 21 0D 0D");
 }
 
-TEST_F(WithReceiver, BytesWaitingBeforeTheQueryAreCleanedUpToTheFirstCarriageReturn) {
+// Not only the first field: the line is drained whole before the query, so
+// nothing from before leads the id (the poll's clean-up is unchanged).
+TEST_F(WithReceiver, BytesWaitingBeforeTheQueryAreDrainedWhole) {
   rig.port.incoming() = "DSP START\rxy";
   Run();
-  EXPECT_EQ(rig.program.link.receiver_id(), "xyVER 1066\r");
+  EXPECT_EQ(rig.program.link.receiver_id(), "VER 1066\r");
 }
 
 TEST_F(WithReceiver, NoReceiverMessageStandsWhileTheReceiverIsSilent) {
@@ -115,7 +117,7 @@ TEST_F(WithReceiver, SilentReceiverAfterIdentificationIsDroppedAndThePanelRunsOn
   ProgramRun run = Run();
   EXPECT_FALSE(run.end.has_value());
   EXPECT_FALSE(rig.program.link.ReceiverKnown());
-  EXPECT_FALSE(rig.program.link.fallback_armed());
+  EXPECT_FALSE(rig.program.fallback_armed);
   EXPECT_EQ(rig.Trimmed(2), " Ten-Tec RX-320 PC Radio (ROM 0)");
   EXPECT_EQ(rig.program.vfos.active, 'B');
 }

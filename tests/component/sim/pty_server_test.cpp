@@ -130,6 +130,37 @@ TEST_F(PtyServerTest, AnswersTheIdentificationAtTheLineRate) {
   EXPECT_EQ(server.device_state().identifications, 1);
 }
 
+// A program's close waits on a real line until its bytes are out, so what it
+// wrote is with the receiver by the time the next program opens the line:
+// the next one's "?" is not queued behind it. (A pty's close does not wait:
+// 64 bytes still on their way at 1200 bit/s held the answer back 0.6 s.)
+TEST_F(PtyServerTest, AfterAQuickReopenTheIdentificationIsAnsweredAtOnce) {
+  PtyServerOptions options = Options();
+  options.device.answer_bare_cr = false;  // nothing to drain: the line is quiet
+  PtyServer server(options);
+  server.Start();
+  const std::string all_settings =
+      "\x57\x21\r\r\x4D\x30\r\r\x4E\x48\x7B\x1A\xA8\x82\x1A\r\r"
+      "\x56\x7F\x0F\r\r\x41\x7F\x3F\r\r\x47\x32\r\r";
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    {
+      PanelEnd before(Link());
+      ASSERT_TRUE(before.ok());
+      before.Write(all_settings + all_settings);
+    }
+    PanelEnd panel(Link());
+    ASSERT_TRUE(panel.ok());
+    const auto start = Clock::now();
+    panel.Write("?\r");
+    EXPECT_EQ(panel.Read(9), "VER 1066\r");
+    // Nine bytes out at 8.3 ms each, and not the 533 ms of 64 more in.
+    EXPECT_LT(Clock::now() - start, milliseconds(300));
+    EXPECT_TRUE(Eventually([&] { return server.device_state().identifications == round + 1; }));
+  }
+  EXPECT_EQ(server.device_state().commands, 3 * 12 + 3);
+}
+
 TEST_F(PtyServerTest, TheLogHoldsEveryByteBothWaysOneLinePerPacedByte) {
   {
     PtyServer server(Options());

@@ -150,6 +150,26 @@ TEST_F(LineOwnership, ASecondPanelOnTheLineIsRefusedAndRunsOnceTheFirstHasQuit) 
   EXPECT_EQ(third.ExitStatus(), 0);
 }
 
+// Scripts, Restart= units and wrapper loops start the panel again at once:
+// the tail of the last run's answers is still on its way when the next run
+// opens the line, and must never be taken for the receiver's id.
+TEST_F(LineOwnership, APanelStartedRightAfterAnothersQuitIdentifiesTheReceiverTenTimesInARow) {
+  SimProcess sim(dir.path());
+  for (int run = 0; run < 10; ++run) {
+    SCOPED_TRACE(run);
+    TmuxSession pane(Panel("stderr.txt"), dir.path());
+    ASSERT_TRUE(WaitForTitle(pane)) << pane.Row(2) << pane.Row(7) << dir.Read("stderr.txt");
+    // Quit while it polls: a query answered, or still being answered.
+    const std::string before = sim.BytesIn();
+    ASSERT_TRUE(pane.WaitFor([&](const auto&) { return Count(sim.BytesIn(), "58 0D 0D") >= Count(before, "58 0D 0D") + 2; },
+                             10000));
+    pane.SendKey("q");
+    ASSERT_TRUE(pane.WaitForExit(10000));
+    EXPECT_EQ(pane.ExitStatus(), 0);
+  }
+  EXPECT_EQ(dir.Read("stderr.txt"), "");
+}
+
 // A lock that another serial program wrote under the name the operator gave
 // (minicom -D korvanta-serial writes LCK..korvanta-serial, the link itself,
 // not the pty it leads to), and something at that name that is no lock.

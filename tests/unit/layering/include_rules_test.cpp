@@ -167,6 +167,27 @@ TEST(Layering, ThePlatformRoomsUseOnlyTheRoomsTheyMay) {
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
+TEST(Layering, EverySourceIncludesItsOwnHeaderFirst) {
+  // So that each header is seen to stand on its own includes.
+  const fs::path top = KORVANTA_SOURCE_DIR;
+  int checked = 0;
+  for (const fs::path& file : Sources(top)) {
+    if (file.extension() != ".cpp") continue;
+    const fs::path header = fs::path(file).replace_extension(".h");
+    if (!fs::exists(header)) continue;
+    ++checked;
+    // src/ files name their header from src/, the simulator's by its name.
+    const std::string own = LayerOf(file, top) == "sim"
+                                ? header.filename().string()
+                                : fs::relative(header, top / "src").string();
+    const std::vector<Include> includes = IncludesOf(file);
+    if (includes.empty() || !includes.front().quoted || includes.front().target != own) {
+      ADD_FAILURE() << file.string() << " does not include \"" << own << "\" first";
+    }
+  }
+  EXPECT_GT(checked, 50);
+}
+
 TEST(Layering, TheRulesAreAcyclic) {
   // A layer that two layers may include of each other would let a cycle in.
   for (const auto& [layer, allowed] : kMayInclude) {

@@ -1,0 +1,88 @@
+// The identification on a line that does not start empty: what another
+// program left on it is drained until the line is quiet, and a bare "Z" or
+// an empty line ahead of the answer is no part of the receiver's id. The
+// query on the wire stays "?" CR, once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fake_clock.h"
+#include "link/handshake.h"
+#include "link/radio_link.h"
+#include "script_port.h"
+
+namespace korvanta {
+namespace {
+
+using testing::FakeClock;
+using testing::ScriptPort;
+
+struct Arrival {
+  std::int64_t after_ms;  // from the open
+  std::string bytes;
+};
+
+struct DrainCase {
+  const char* name;
+  std::vector<Arrival> before;  // on the line before the query goes out
+  std::string answer;           // the receiver's answer, 10 ms after the query
+  std::string id;               // the id kept; empty: none
+  std::int64_t query_at_ms;     // when "?" CR went out
+  bool id_is_prefix = false;    // the id only starts with `id`
+};
+
+// Bytes every 8 ms (one character time at 1200 bit/s is 8.3 ms) from 0 to
+// `until_ms`: a line still busy with another program's answers.
+std::vector<Arrival> Busy(std::int64_t until_ms, const std::string& each = "X") {
+  std::vector<Arrival> arrivals;
+  for (std::int64_t at = 0; at <= until_ms; at += 8) arrivals.push_back({at, each});
+  return arrivals;
+}
+
+TEST(IdentificationDrain, TableOfCases) {
+  const DrainCase cases[] = {
+      // Quiet at once: the drain costs one quiet time (50 ms).
+      {"nothing_waiting", {}, "VER 1066\r", "VER 1066\r", 50},
+      {"stale_poll_answers_waiting",
+       {{0, "\x9c;\rZ\rX\x9c"}, {8, "+"}, {16, "\r"}, {24, "Z"}, {32, "\r"}},
+       "VER 1066\r", "VER 1066\r", 32 + 50},
+      // A gap shorter than the quiet time does not end the drain.
+      {"tail_with_a_gap", {{0, "X\x01"}, {40, "\x02\r"}, {85, "Z\r"}}, "VER 1066\r", "VER 1066\r",
+       85 + 50},
+      {"bare_z_before_ver", {}, "Z\rVER 1066\r", "VER 1066\r", 50},
+      {"empty_line_before_ver", {}, "\rVER 1066\r", "VER 1066\r", 50},
+      {"both_several_times", {}, "\rZ\r\rZ\rVER 1066\r", "VER 1066\r", 50},
+      // Only whole "Z" CR lines go: a "Z" that starts a longer line stays.
+      {"z_that_starts_a_line_stays", {}, "ZVER 1066\r", "ZVER 1066\r", 50},
+      {"only_z_is_no_receiver", {}, "Z\rZ\rZ\r", "", 50},
+      // A line that never falls quiet is given up on after a second, and the
+      // identification goes on as on any line: what keeps coming is read.
+      {"never_quiet", Busy(5000), "VER 1066\r", "XXXXX", 1000, true},
+  };
+  for (const DrainCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeClock clock;
+    ScriptPort port(clock);
+    RadioLink link(port, clock, "script-port");
+    link.Open();
+    const std::int64_t opened = clock.MonotonicMs();
+    for (const Arrival& a : c.before) port.Arrive(a.bytes, a.after_ms);
+    std::int64_t query_at = -1;
+    port.answer = [&](std::string_view bytes) {
+      if (bytes == "?\r") {
+        query_at = clock.MonotonicMs() - opened;
+        port.Arrive(c.answer, 10);
+      }
+      return std::string();
+    };
+    const bool known = QueryIdentification(link);
+    EXPECT_EQ(port.written, "?\r");
+    EXPECT_EQ(query_at, c.query_at_ms);
+    EXPECT_EQ(known, !c.id.empty()) << link.receiver_id();
+    EXPECT_EQ(c.id_is_prefix ? link.receiver_id().substr(0, c.id.size()) : link.receiver_id(), c.id);
+  }
+}
+
+}  // namespace
+}  // namespace korvanta
