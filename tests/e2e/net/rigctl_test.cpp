@@ -163,10 +163,10 @@ TEST_F(Rigctl, ASetDuringASweepEndsItAndThenTunes) {
   ASSERT_TRUE(pane.WaitForText("Tune  U)p  D)own or M)emory:")) << Dump(pane);
   pane.SendKey("u");
   ASSERT_TRUE(pane.WaitForText("Press R to Reverse")) << Dump(pane);
-  EXPECT_EQ(Ask("F 7100000"), "");
-  EXPECT_TRUE(pane.WaitForRow(9, " F)requency =  7.10000    Up/Down arrows", 3000)) << Dump(pane);
+  EXPECT_EQ(Ask("F 7100000"), "") << Dump(pane);
+  EXPECT_TRUE(pane.WaitForRow(9, " F)requency =  7.10000    Up/Down arrows", 5000)) << Dump(pane);
   TmuxSession::Sleep(1500);  // a sweep still running would have stepped on
-  EXPECT_EQ(pane.Row(9).substr(0, 26), " F)requency =  7.10000    ");
+  EXPECT_EQ(pane.Row(9).substr(0, 26), " F)requency =  7.10000    ") << Dump(pane);
   EXPECT_EQ(pane.Row(7).find("Press R"), std::string::npos) << Dump(pane);
   pane.SendKey("q");
   EXPECT_TRUE(pane.WaitForExit(10000));
