@@ -23,7 +23,6 @@ void StartUp(Program& p) {
   // The general error handler is in force: the fallback is not armed yet.
   CalibrateDelay(p.link, p.console.clock());
   p.memories.count = 1;
-  p.redraw_flag = 'N';
   p.live.tag = " ";
   p.vfos.active = 'A';
   p.link.set_receiver_id("");
@@ -35,7 +34,7 @@ void StartUp(Program& p) {
 // The receiver is taken as absent; the loop goes on from the top of a pass.
 void LinkFallback(Program& p) {
   p.link.set_receiver_id("");
-  p.link.DisarmFallback();
+  p.fallback_armed = false;
 }
 
 // Closes the serial line and clears the screen (the settings file is not held
@@ -64,7 +63,7 @@ ProgramEnd GeneralErrorHandler(Program& p, const RunTimeError& error) {
 // The error mode in force decides: the fallback once (the run goes on), then
 // the end.
 std::optional<ProgramEnd> HandleRunTimeError(Program& p, const RunTimeError& error) {
-  if (!p.link.fallback_armed()) return GeneralErrorHandler(p, error);
+  if (!p.fallback_armed) return GeneralErrorHandler(p, error);
   LinkFallback(p);
   return std::nullopt;
 }
@@ -81,16 +80,26 @@ class RemoteSetsOpen {
   Program& p_;
 };
 
-std::string WaitForCommandKey(Program& p) {
+// `frame` holds the paint of a full redraw until the first poll has drawn
+// its lines, so the panel reaches the terminal whole, as one frame.
+std::string WaitForCommandKey(Program& p, Console::PaintHold& frame) {
   Console& c = p.console;
   const RemoteSetsOpen open(p);
-  // What the command did is on the screen before the next poll goes out;
-  // every wait after that paints first by itself.
+  // What the command did is on the screen before the next poll goes out
+  // (unless it waits for the poll's lines); every wait after that paints
+  // first by itself.
   c.Show();
+  TellDeskStartMessage(p);
   for (;;) {
     // What other programs set while the operator was busy goes out first.
     CarryOutHeldSets(p);
+    UpdateStationStrip(p);
     PollSignalStrength(p);
+    if (frame.holding()) {
+      frame.Release();
+      c.Show();
+    }
+    p.panel_shown = true;
     std::string key = c.ReadKeyNow();
     if (!key.empty()) return key;
     // Without a receiver the poll returns at once: block until a key comes.
@@ -100,21 +109,21 @@ std::string WaitForCommandKey(Program& p) {
 
 void UnassignedKey(Program& p) {
   if (!p.link.ReceiverKnown()) IdentifyReceiver(p);
-  ClearPromptLine(p);
-  p.console.PlaceCursor(kPromptRow, kPromptColumn);
+  StartPromptLine(p);
   p.console.WriteText(" That isn't one of the choices.", Ending::LineEnd);
   p.console.Pause(1);
 }
 
 LoopStep Dispatch(Program& p, const std::string& key) {
+  // A prompt, a list or a screen of its own may take the screen; the strip
+  // comes back with the main panel.
+  HideStationStrip(p);
   const KeyCommand* command = FindCommand(key);
   if (command == nullptr) {
     UnassignedKey(p);
     return LoopStep::kFullRedraw;
   }
-  const LoopStep step = command->run(p);
-  if (step == LoopStep::kKeepScreen) p.redraw_flag = 'Y';
-  return step;
+  return command->run(p);
 }
 
 }  // namespace
@@ -122,37 +131,58 @@ LoopStep Dispatch(Program& p, const std::string& key) {
 void RedrawAndResend(Program& p) {
   p.console.ClearScreen();
   if (p.link.ReceiverKnown()) {
-    const TuningWords words = ComputeTuningWords(p.live, p.vfos);
+    const TuningWords words = ComputeTuningWords(p.live, p.vfos, p.desk.correction);
     SendAllSettings(p.link, p.live, words);
   }
   DrawPanel(p);
+  DrawStationStrip(p);
 }
 
-LoopStep CommandLoopPass(Program& p) {
+LoopStep CommandLoopPass(Program& p, LoopStep redraw) {
   Console& c = p.console;
-  if (p.redraw_flag == 'N') {
-    RedrawAndResend(p);
-  } else {
-    p.redraw_flag = 'N';
-  }
+  // A full redraw clears the status and signal rows, which come back with the
+  // next poll, and the resend's bytes wait for the line in between: the
+  // terminal keeps the panel it shows until the new one is whole. The first
+  // panel of a run is shown at once (there is none to keep).
+  const bool full_redraw = redraw != LoopStep::kKeepScreen;
+  Console::PaintHold frame(full_redraw && p.panel_shown ? &c : nullptr);
+  if (full_redraw) RedrawAndResend(p);
   StoreIntoActiveVfo(p.live, p.vfos);
   c.PlaceCursor(kPromptRow, kPromptColumn);
-  const std::string key = WaitForCommandKey(p);
+  const std::string key = WaitForCommandKey(p, frame);
   const LoopStep step = Dispatch(p, key);
   if (step != LoopStep::kQuit) c.FlushKeyboard();
   return step;
 }
 
+// The signal log's last interval is written however the run ends.
+class SignalLogFinish {
+ public:
+  explicit SignalLogFinish(Program& p) : p_(p) {}
+  ~SignalLogFinish() { FinishSignalLog(p_); }
+  SignalLogFinish(const SignalLogFinish&) = delete;
+  SignalLogFinish& operator=(const SignalLogFinish&) = delete;
+
+ private:
+  Program& p_;
+};
+
 ProgramEnd RunProgram(Program& p) {
+  const SignalLogFinish finish_log(p);
   try {
     try {
       StartUp(p);
     } catch (const RunTimeError& error) {
       if (std::optional<ProgramEnd> end = HandleRunTimeError(p, error)) return *end;
     }
+    // The RedrawFlag: what the last pass's command returned. A pass cut
+    // short by a failure is followed by a full redraw, as at start-up.
+    LoopStep redraw = LoopStep::kFullRedraw;
     for (;;) {
       try {
-        if (CommandLoopPass(p) == LoopStep::kQuit) return EndProgram(p);
+        redraw = CommandLoopPass(p, redraw);
+        if (redraw == LoopStep::kQuit) return EndProgram(p);
+        continue;
       } catch (const SettingsNotSaved& failure) {
         // Not an error of the run: the panel goes on as it was, and the
         // message says that Q tries again.
@@ -161,6 +191,7 @@ ProgramEnd RunProgram(Program& p) {
       } catch (const RunTimeError& error) {
         if (std::optional<ProgramEnd> end = HandleRunTimeError(p, error)) return *end;
       }
+      redraw = LoopStep::kFullRedraw;
     }
   } catch (const BreakRequested&) {
     // "*Break*" is on the screen; the program ends at once, nothing saved.

@@ -8,6 +8,7 @@
 #include "seams/file_system.h"
 #include "link/radio_link.h"
 #include "panel/held_sets.h"
+#include "panel/listeners_desk.h"
 #include "state/memory_bank.h"
 #include "state/receiver_settings.h"
 
@@ -33,7 +34,11 @@ struct Program {
   LiveSettings live;
   VfoBank vfos;
   MemoryBank memories;
-  char redraw_flag = 'N';               // 'N': full redraw next pass
+  // The error mode in force: armed, a run-time failure fires the
+  // LinkFallback (the receiver is taken as absent and the run goes on); not
+  // armed, GeneralErrorHandler ends the run. Only IdentifyReceiver arms it.
+  bool fallback_armed = false;
+  bool panel_shown = false;             // a whole panel has reached the terminal
   std::array<float, 2> muted_volume{};  // per VFO, index 0 for A
   std::string settings_dir;             // where the settings file lives
   bool make_settings_dir = false;       // the user's data directory: the first save makes it
@@ -53,11 +58,15 @@ struct Program {
   std::uint64_t strength_fresh_through = 0;
   bool sweeping = false;                // a held set ends the sweep
   std::optional<float> last_strength;   // the value of the last poll
+  ListenersDesk desk;                   // off unless the run was given it
 
   float& MutedVolumeOfActive() { return muted_volume[vfos.active == 'A' ? 0 : 1]; }
 };
 
 // Places the cursor at the prompt row and blanks 75 columns with a line end.
 void ClearPromptLine(const Program& program);
+// ClearPromptLine, then the cursor back at the prompt row's start: where
+// every message and prompt of a command begins.
+void StartPromptLine(const Program& program);
 
 }  // namespace korvanta

@@ -51,8 +51,10 @@ class Console {
   // the key stays waiting. Used between rounds of key waits so that they block
   // in the operating system instead of spinning.
   bool WaitForKey(std::int64_t timeout_ms);
-  // WaitForKey without a limit, then ReadKeyNow.
-  std::string ReadKeyWaiting();
+  // The one blocking key read: ReadKeyNow until it gives a key, blocking
+  // between rounds until one is waiting. `each_round`, when given, runs
+  // before every round (a choice puts its cursor back there).
+  std::string ReadKeyWaiting(const std::function<void()>& each_round = {});
   // Waits round(seconds x 18.2) ticks of 1/18.2 s, or until a new key arrives
   // (which stays waiting). Keys already waiting do not end it; `stop`, when
   // given, ends it too once it holds (the terminal's wait wakes for it).
@@ -61,9 +63,31 @@ class Console {
   // hh:mm:ss, rounded on the hundredths.
   std::string TimeOfDayText() const;
 
-  // Paints the model on the terminal. Every wait does this first; a run that
-  // ends paints its last screen so.
+  // Paints the model on the terminal, unless a PaintHold stands. Every wait
+  // does this first; a run that ends paints its last screen so.
   void Show();
+
+  // While one stands, nothing is painted (the before-sleep paint included):
+  // the terminal keeps the screen it shows until the model is whole again,
+  // and then gets the difference as one frame.
+  // A hold made without a console holds nothing.
+  class PaintHold {
+   public:
+    explicit PaintHold(Console* console) : console_(console) {
+      if (console_ != nullptr) ++console_->paint_holds_;
+    }
+    ~PaintHold() { Release(); }
+    PaintHold(const PaintHold&) = delete;
+    PaintHold& operator=(const PaintHold&) = delete;
+    bool holding() const { return console_ != nullptr; }
+    void Release() {
+      if (console_ != nullptr) --console_->paint_holds_;
+      console_ = nullptr;
+    }
+
+   private:
+    Console* console_;
+  };
 
  private:
   void FitRule(std::size_t length);
@@ -73,6 +97,7 @@ class Console {
   Terminal& terminal_;
   Clock& clock_;
   Screen screen_;
+  int paint_holds_ = 0;
 };
 
 }  // namespace korvanta
