@@ -29,10 +29,10 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"panel", {"base", "seams", "screen", "state", "link", "input", "net", "desk", "panel"}},
     {"platform", {"base", "seams", "screen", "input", "net", "platform"}},
     {"sim", {"base", "seams", "sim"}},
-    {"scan", {"base", "seams", "scan"}},
+    {"scan", {"base", "seams", "desk", "scan"}},
     {"memory_files", {"base", "seams", "state", "link", "memory_files"}},
     {"app",
-     {"base", "seams", "screen", "state", "link", "input", "net", "panel", "platform", "sim",
+     {"base", "seams", "screen", "state", "link", "input", "net", "desk", "panel", "platform", "sim",
       "scan", "memory_files", "app"}},
 };
 
