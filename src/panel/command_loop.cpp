@@ -7,6 +7,7 @@
 #include "panel/identify_receiver.h"
 #include "panel/key_table.h"
 #include "panel/main_screen.h"
+#include "panel/no_receiver_line.h"
 #include "panel/program.h"
 #include "panel/remote_sets.h"
 #include "panel/settings_file_commands.h"
@@ -81,7 +82,8 @@ class RemoteSetsOpen {
   Program& p_;
 };
 
-std::string WaitForCommandKey(Program& p) {
+// The key, or nothing when the receiver's adapter came back by itself.
+std::optional<std::string> WaitForCommandKey(Program& p) {
   Console& c = p.console;
   const RemoteSetsOpen open(p);
   // What the command did is on the screen before the next poll goes out;
@@ -93,8 +95,14 @@ std::string WaitForCommandKey(Program& p) {
     PollSignalStrength(p);
     std::string key = c.ReadKeyNow();
     if (!key.empty()) return key;
-    // Without a receiver the poll returns at once: block until a key comes.
-    if (!p.link.ReceiverKnown()) c.WaitForKey(-1);
+    // Without a receiver the poll returns at once: block until a key comes,
+    // and while the line is lost look once a second whether it is back.
+    if (p.link.ReceiverKnown()) continue;
+    if (!p.link.ChannelFailed()) {
+      c.WaitForKey(-1);
+    } else if (!c.WaitForKey(kReplugCheckMs) && PortCameBack(p)) {
+      return std::nullopt;
+    }
   }
 }
 
@@ -136,9 +144,17 @@ LoopStep CommandLoopPass(Program& p) {
     p.redraw_flag = 'N';
   }
   StoreIntoActiveVfo(p.live, p.vfos);
+  ShowNoReceiverLine(p);
   c.PlaceCursor(kPromptRow, kPromptColumn);
-  const std::string key = WaitForCommandKey(p);
-  const LoopStep step = Dispatch(p, key);
+  const std::optional<std::string> key = WaitForCommandKey(p);
+  if (!key) {
+    // As after an unassigned key, without its message: the next pass
+    // resends every setting to the receiver found.
+    IdentifyReceiver(p);
+    c.FlushKeyboard();
+    return LoopStep::kFullRedraw;
+  }
+  const LoopStep step = Dispatch(p, *key);
   if (step != LoopStep::kQuit) c.FlushKeyboard();
   return step;
 }

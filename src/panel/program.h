@@ -46,6 +46,7 @@ struct Program {
   HeldSets held_sets;
   bool sweeping = false;                // a held set ends the sweep
   std::optional<float> last_strength;   // the value of the last poll
+  bool port_seen_missing = false;       // the lost line's device path was gone
 
   float& MutedVolumeOfActive() { return muted_volume[vfos.active == 'A' ? 0 : 1]; }
 };
