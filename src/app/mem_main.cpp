@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/companion_arguments.h"
 #include "app/settings_directory.h"
 #include "memory_files/memory_csv.h"
 #include "memory_files/settings_memories.h"
@@ -44,35 +45,22 @@ struct Options {
   bool dry_run = false;
 };
 
-[[noreturn]] void UsageError(const std::string& problem) {
-  std::fprintf(stderr, "korvanta-mem: %s\n%s", problem.c_str(), kUsage);
-  std::exit(2);
-}
-
 int Fail(const std::string& problem) {
   std::fprintf(stderr, "korvanta-mem: %s\n", problem.c_str());
   return 1;
 }
 
 Options ParseOptions(int argc, char** argv) {
+  CompanionArguments args("korvanta-mem", KORVANTA_VERSION, kUsage, argc, argv);
+  auto UsageError = [&](const std::string& problem) { args.UsageError(problem); };
   Options o;
   std::vector<std::string> words;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) UsageError(arg + " needs a value");
-      return argv[++i];
-    };
-    if (arg == "-h" || arg == "--help") {
-      std::fputs(kUsage, stdout);
-      std::exit(0);
-    } else if (arg == "-V" || arg == "--version") {
-      std::printf("korvanta-mem %s\n", KORVANTA_VERSION);
-      std::exit(0);
-    } else if (arg == "-d" || arg == "--dir") {
-      o.dir = value();
+  while (const std::optional<std::string> next = args.Next()) {
+    const std::string& arg = *next;
+    if (arg == "-d" || arg == "--dir") {
+      o.dir = args.Value();
     } else if (arg == "--format") {
-      o.format = value();
+      o.format = args.Value();
     } else if (arg == "--dry-run") {
       o.dry_run = true;
     } else if (arg.size() > 1 && arg[0] == '-') {

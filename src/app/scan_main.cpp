@@ -8,13 +8,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/companion_arguments.h"
 #include "app/listen_address.h"
+#include "desk/utc_time.h"
 #include "platform/signals/stop_request.h"
 #include "platform/sockets/tcp_line_client.h"
 #include "scan/bar_plot.h"
@@ -26,6 +29,7 @@
 #include "scan/scan_csv.h"
 #include "scan/scan_points.h"
 #include "scan/scan_run.h"
+#include "scan/schedule_names.h"
 #include "scan/station_names.h"
 #include "scan/svg_plot.h"
 #include "scan/time_on_air.h"
@@ -64,8 +68,7 @@ struct Options {
 };
 
 [[noreturn]] void UsageError(const std::string& problem) {
-  std::fprintf(stderr, "korvanta-scan: %s\n%s", problem.c_str(), kUsage);
-  std::exit(2);
+  CompanionUsageError("korvanta-scan", kUsage, problem);
 }
 
 std::int64_t WholeArgument(const std::string& option, const std::string& text, std::int64_t low,
@@ -80,20 +83,12 @@ std::int64_t WholeArgument(const std::string& option, const std::string& text, s
 }
 
 Options ParseOptions(int argc, char** argv) {
+  CompanionArguments args("korvanta-scan", KORVANTA_VERSION, kUsage, argc, argv);
+  auto value = [&] { return args.Value(); };
   Options o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) UsageError(arg + " needs a value");
-      return argv[++i];
-    };
-    if (arg == "-h" || arg == "--help") {
-      std::fputs(kUsage, stdout);
-      std::exit(0);
-    } else if (arg == "-V" || arg == "--version") {
-      std::printf("korvanta-scan %s\n", KORVANTA_VERSION);
-      std::exit(0);
-    } else if (arg == "--host") {
+  while (const std::optional<std::string> next = args.Next()) {
+    const std::string& arg = *next;
+    if (arg == "--host") {
       const std::string text = value();
       const std::optional<ListenAddress> host = ParseListenAddress(text);
       if (!host) UsageError("--host takes [ADDRESS:]PORT with a numeric address, not \"" + text + "\"");
@@ -175,7 +170,7 @@ std::vector<PeakLabel> PeakLabels(const Pass& pass, const StationNames* names, s
   std::vector<PeakLabel> labels;
   for (const std::size_t i : StrongestPeaks(db, kPeaksLabelled, kPeakRiseDb)) {
     const Reading& r = pass[i];
-    std::string name = names ? names->NameAt(r.hz, std::max<std::int64_t>(step_hz / 2, 2000), r.utc_ms) : "";
+    std::string name = names ? names->NameAt(r.hz, PeakToleranceHz(step_hz), r.utc_ms) : "";
     std::string text = MhzText(r.hz, 3);
     if (!name.empty()) text += " " + name;
     labels.push_back({i, text});
@@ -208,11 +203,22 @@ int Run(const Options& o) {
   }
   plan.dwell_ms = o.dwell_ms;
   plan.passes = o.repeat;
-  const StationNames* names = nullptr;
+  std::unique_ptr<ScheduleNames> schedule;
   if (!o.schedule.empty()) {
-    std::fprintf(stderr, "korvanta-scan: --schedule: reading schedules is not available in this build\n");
-    return 2;
+    std::ifstream in(o.schedule, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    if (!in) {
+      std::fprintf(stderr, "korvanta-scan: cannot read the schedule %s\n", o.schedule.c_str());
+      return 1;
+    }
+    schedule = std::make_unique<ScheduleNames>(bytes.str());
+    if (schedule->schedule().entries.empty()) {
+      std::fprintf(stderr, "korvanta-scan: %s holds no schedule lines that can be read\n", o.schedule.c_str());
+      return 1;
+    }
   }
+  const StationNames* names = schedule.get();
 
   TcpLineClient channel(o.host.address, o.host.port, kAnswerTimeoutMs);
   RigctldClient rig(channel);
@@ -259,7 +265,7 @@ int Run(const Options& o) {
   if (!o.csv.empty() && !WriteFile(o.csv, ScanCsv(result.passes)) && status == 0) status = 1;
   if (!o.svg.empty()) {
     const std::string title = "Band scan " + MhzText(pass.front().hz, 3) + " to " +
-                              MhzText(pass.back().hz, 3) + " MHz, " + UtcTimestamp(pass.front().utc_ms);
+                              MhzText(pass.back().hz, 3) + " MHz, " + IsoUtcText(pass.front().utc_ms);
     if (!WriteFile(o.svg, SvgPlot(pass, labels, title)) && status == 0) status = 1;
   }
   return status;

@@ -79,9 +79,6 @@ class RadioLink {
   void set_receiver_id(std::string id) { receiver_id_ = std::move(id); }
   bool ReceiverKnown() const { return !receiver_id_.empty(); }
 
-  bool fallback_armed() const { return fallback_armed_; }
-  void ArmFallback() { fallback_armed_ = true; }
-  void DisarmFallback() { fallback_armed_ = false; }
 
   int delay_count() const { return delay_count_; }
   void set_delay_count(int count) { delay_count_ = count; }
@@ -103,7 +100,6 @@ class RadioLink {
   std::string pending_;  // bytes taken from the port but not yet read
   double line_free_at_ms_ = 0;  // when the last byte written is through
   std::string receiver_id_;
-  bool fallback_armed_ = false;
   bool channel_failed_ = false;
   int delay_count_ = 20;
 };

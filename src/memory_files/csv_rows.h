@@ -23,6 +23,9 @@ struct CsvText {
 // text makes it not CSV; a quote inside an unquoted field is kept as text.
 CsvText ReadCsv(std::string_view text);
 
+// A field without the blanks and tabs at its ends.
+std::string TrimmedField(const std::string& field);
+
 // One line: each field quoted when it holds a comma, a quote, a line end or
 // blanks at either end; CR LF after it.
 std::string CsvLine(const std::vector<std::string>& fields);

@@ -24,17 +24,11 @@ std::string Lower(std::string text) {
   return text;
 }
 
-std::string Trim(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // Column positions by lower-case name.
 class Columns {
  public:
   explicit Columns(const std::vector<std::string>& header) {
-    for (std::size_t i = 0; i < header.size(); ++i) at_.emplace(Lower(Trim(header[i])), i);
+    for (std::size_t i = 0; i < header.size(); ++i) at_.emplace(Lower(TrimmedField(header[i])), i);
   }
   bool Has(const char* name) const { return at_.count(Lower(name)) > 0; }
   // The row's field under `name`; empty when the column or the field is missing.
@@ -54,7 +48,7 @@ ForeignMemory ChirpMemory(const Columns& c, const CsvRow& row, std::vector<std::
   m.frequency = c.Field(row, "Frequency");
   m.mode = c.Field(row, "Mode");
   m.step = c.Field(row, "TStep");
-  const std::string duplex = Lower(Trim(c.Field(row, "Duplex")));
+  const std::string duplex = Lower(TrimmedField(c.Field(row, "Duplex")));
   if (!duplex.empty() && duplex != "off") notes.push_back("duplex " + duplex + " ignored: the receiver listens on Frequency");
   return m;
 }
@@ -77,7 +71,7 @@ ForeignMemory PlainMemory(const Columns& c, const CsvRow& row) {
 // The number an entry is ordered by; entries without one come after all
 // that have one, in file order.
 double OrderOf(const std::string& text) {
-  const std::string t = Trim(text);
+  const std::string t = TrimmedField(text);
   char* end = nullptr;
   const double value = std::strtod(t.c_str(), &end);
   if (t.empty() || *end != '\0' || !std::isfinite(value)) return HUGE_VAL;
@@ -85,9 +79,9 @@ double OrderOf(const std::string& text) {
 }
 
 std::string Described(const char* number_column, const std::string& number, const ForeignMemory& m) {
-  std::string text = std::string(number_column) + " " + (Trim(number).empty() ? "(none)" : Trim(number));
-  if (!Trim(m.name).empty()) text += ", " + Trim(m.name);
-  return text + ", " + (Trim(m.frequency).empty() ? "(no frequency)" : Trim(m.frequency));
+  std::string text = std::string(number_column) + " " + (TrimmedField(number).empty() ? "(none)" : TrimmedField(number));
+  if (!TrimmedField(m.name).empty()) text += ", " + TrimmedField(m.name);
+  return text + ", " + (TrimmedField(m.frequency).empty() ? "(no frequency)" : TrimmedField(m.frequency));
 }
 
 std::string Khz(float step_mhz) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/frequency_text.h"
+#include "memory_files/csv_rows.h"
 #include "link/command_bytes.h"
 #include "state/tables.h"
 
@@ -41,15 +42,9 @@ std::string Upper(std::string text) {
   return text;
 }
 
-std::string Trim(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // A plain decimal number (a sign allowed), or nothing.
 std::optional<double> Number(const std::string& text) {
-  const std::string t = Trim(text);
+  const std::string t = TrimmedField(text);
   if (t.empty()) return std::nullopt;
   char* end = nullptr;
   const double value = std::strtod(t.c_str(), &end);
@@ -66,10 +61,10 @@ std::vector<double> StepsToTry(const std::string& step_text, std::vector<std::st
     if (*step > 0 && *step <= kLargestStepKhz) {
       steps.push_back(*step);
     } else {
-      notes.push_back("step " + Trim(step_text) + " kHz not used");
+      notes.push_back("step " + TrimmedField(step_text) + " kHz not used");
     }
-  } else if (!Trim(step_text).empty()) {
-    notes.push_back("step \"" + Trim(step_text) + "\" not a number");
+  } else if (!TrimmedField(step_text).empty()) {
+    notes.push_back("step \"" + TrimmedField(step_text) + "\" not a number");
   }
   steps.insert(steps.end(), kPanelStepsKhz.begin(), kPanelStepsKhz.end());
   return steps;
@@ -103,7 +98,7 @@ int NearestFilterNumber(double hz) {
 std::string PanelName(const std::string& name, std::vector<std::string>& notes) {
   std::string out;
   bool replaced = false;
-  for (const char c : Trim(name)) {
+  for (const char c : TrimmedField(name)) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
       out += ' ';
       replaced = true;
@@ -140,7 +135,7 @@ Mapping MapMemory(const ForeignMemory& foreign) {
   MappedMemory memory;
   std::vector<std::string>& notes = memory.notes;
 
-  const std::string frequency = Trim(foreign.frequency);
+  const std::string frequency = TrimmedField(foreign.frequency);
   const std::optional<std::int64_t> hz = ParseFrequencyHz(frequency);
   if (!hz) {
     mapping.unmapped.reason = "frequency \"" + frequency + "\" is not a frequency";
@@ -151,7 +146,7 @@ Mapping MapMemory(const ForeignMemory& foreign) {
     return mapping;
   }
 
-  const std::string mode_text = Upper(Trim(foreign.mode));
+  const std::string mode_text = Upper(TrimmedField(foreign.mode));
   const ModeName* mode = &kModes[0];
   if (mode_text.empty()) {
     notes.push_back("no mode given, AM");
@@ -178,7 +173,7 @@ Mapping MapMemory(const ForeignMemory& foreign) {
   if (filter && *filter >= 0 && *filter <= 33 && *filter == std::floor(*filter)) {
     s.filter = static_cast<float>(*filter);
   } else {
-    if (!Trim(foreign.filter).empty()) notes.push_back("filter \"" + Trim(foreign.filter) + "\" not one of 0-33");
+    if (!TrimmedField(foreign.filter).empty()) notes.push_back("filter \"" + TrimmedField(foreign.filter) + "\" not one of 0-33");
     if (width && *width > 0) {
       s.filter = static_cast<float>(NearestFilterNumber(*width));
       const float chosen = kFilterTable[static_cast<std::size_t>(s.filter)];
@@ -197,7 +192,7 @@ Mapping MapMemory(const ForeignMemory& foreign) {
       notes.push_back("BFO " + Shown(*bfo) + " Hz outside 0-2000, the mode's own");
     }
   }
-  const std::string agc = Upper(Trim(foreign.agc));
+  const std::string agc = Upper(TrimmedField(foreign.agc));
   if (!agc.empty()) {
     const AgcRow* row = nullptr;
     for (const AgcRow& r : kAgcTable) {

@@ -46,8 +46,7 @@ void Sweep(Program& program, int direction) {
 
 void AutoTune(Program& program) {
   Console& console = program.console;
-  ClearPromptLine(program);
-  console.PlaceCursor(kPromptRow, kPromptColumn);
+  StartPromptLine(program);
   console.WriteText("Tune  U)p  D)own or M)emory: ", Ending::None);
   const std::string choice =
       UpperCasedKey(ReadChoiceKey(console, kPromptRow, kPromptColumn + 33));

@@ -1,9 +1,10 @@
 // A and M: the one-key choices of the AGC speed and the mode.
+#include "panel/choices.h"
+
 #include <string>
 
 #include "panel/program.h"
 #include "screen/prompt_input.h"
-#include "panel/choices.h"
 #include "state/tables.h"
 
 namespace korvanta {
@@ -19,8 +20,7 @@ char ChoiceLetter(const std::string& key) {
 
 void ChooseAgc(Program& program) {
   Console& console = program.console;
-  ClearPromptLine(program);
-  console.PlaceCursor(kPromptRow, kPromptColumn);
+  StartPromptLine(program);
   console.WriteText("AGC  S)low  M)edium  or F)ast: ", Ending::None);
   const char letter = ChoiceLetter(ReadChoiceKey(console, kPromptRow, kPromptColumn + 33));
   const AgcRow* agc = letter == '\0' ? nullptr : FindAgcByKey(letter);
@@ -31,8 +31,7 @@ void ChooseAgc(Program& program) {
 void ChooseMode(Program& program) {
   Console& console = program.console;
   LiveSettings& live = program.live;
-  ClearPromptLine(program);
-  console.PlaceCursor(kPromptRow, kPromptColumn);
+  StartPromptLine(program);
   console.WriteText("A)M  U)SB  L)SB  C)W  Currently in " + live.mode_name, Ending::LineEnd);
   const char letter = ChoiceLetter(ReadChoiceKey(console));
   const ModeRow* mode = letter == '\0' ? nullptr : FindModeByKey(letter);

@@ -24,7 +24,6 @@ void StartUp(Program& p) {
   // The general error handler is in force: the fallback is not armed yet.
   CalibrateDelay(p.link, p.console.clock());
   p.memories.count = 1;
-  p.redraw_flag = 'N';
   p.live.tag = " ";
   p.vfos.active = 'A';
   p.link.set_receiver_id("");
@@ -36,7 +35,7 @@ void StartUp(Program& p) {
 // The receiver is taken as absent; the loop goes on from the top of a pass.
 void LinkFallback(Program& p) {
   p.link.set_receiver_id("");
-  p.link.DisarmFallback();
+  p.fallback_armed = false;
 }
 
 // Closes the serial line and clears the screen (the settings file is not held
@@ -65,7 +64,7 @@ ProgramEnd GeneralErrorHandler(Program& p, const RunTimeError& error) {
 // The error mode in force decides: the fallback once (the run goes on), then
 // the end.
 std::optional<ProgramEnd> HandleRunTimeError(Program& p, const RunTimeError& error) {
-  if (!p.link.fallback_armed()) return GeneralErrorHandler(p, error);
+  if (!p.fallback_armed) return GeneralErrorHandler(p, error);
   LinkFallback(p);
   return std::nullopt;
 }
@@ -108,8 +107,7 @@ std::optional<std::string> WaitForCommandKey(Program& p) {
 
 void UnassignedKey(Program& p) {
   if (!p.link.ReceiverKnown()) IdentifyReceiver(p);
-  ClearPromptLine(p);
-  p.console.PlaceCursor(kPromptRow, kPromptColumn);
+  StartPromptLine(p);
   p.console.WriteText(" That isn't one of the choices.", Ending::LineEnd);
   p.console.Pause(1);
 }
@@ -120,9 +118,7 @@ LoopStep Dispatch(Program& p, const std::string& key) {
     UnassignedKey(p);
     return LoopStep::kFullRedraw;
   }
-  const LoopStep step = command->run(p);
-  if (step == LoopStep::kKeepScreen) p.redraw_flag = 'Y';
-  return step;
+  return command->run(p);
 }
 
 }  // namespace
@@ -136,13 +132,9 @@ void RedrawAndResend(Program& p) {
   DrawPanel(p);
 }
 
-LoopStep CommandLoopPass(Program& p) {
+LoopStep CommandLoopPass(Program& p, LoopStep redraw) {
   Console& c = p.console;
-  if (p.redraw_flag == 'N') {
-    RedrawAndResend(p);
-  } else {
-    p.redraw_flag = 'N';
-  }
+  if (redraw != LoopStep::kKeepScreen) RedrawAndResend(p);
   StoreIntoActiveVfo(p.live, p.vfos);
   ShowNoReceiverLine(p);
   c.PlaceCursor(kPromptRow, kPromptColumn);
@@ -166,9 +158,14 @@ ProgramEnd RunProgram(Program& p) {
     } catch (const RunTimeError& error) {
       if (std::optional<ProgramEnd> end = HandleRunTimeError(p, error)) return *end;
     }
+    // The RedrawFlag: what the last pass's command returned. A pass cut
+    // short by a failure is followed by a full redraw, as at start-up.
+    LoopStep redraw = LoopStep::kFullRedraw;
     for (;;) {
       try {
-        if (CommandLoopPass(p) == LoopStep::kQuit) return EndProgram(p);
+        redraw = CommandLoopPass(p, redraw);
+        if (redraw == LoopStep::kQuit) return EndProgram(p);
+        continue;
       } catch (const SettingsNotSaved& failure) {
         // Not an error of the run: the panel goes on as it was, and the
         // message says that Q tries again.
@@ -177,6 +174,7 @@ ProgramEnd RunProgram(Program& p) {
       } catch (const RunTimeError& error) {
         if (std::optional<ProgramEnd> end = HandleRunTimeError(p, error)) return *end;
       }
+      redraw = LoopStep::kFullRedraw;
     }
   } catch (const BreakRequested&) {
     // "*Break*" is on the screen; the program ends at once, nothing saved.

@@ -20,9 +20,11 @@ struct ProgramEnd {
 // Start-up then the command loop; returns how the program ended.
 ProgramEnd RunProgram(Program& program);
 // One pass of the loop (redraw test, store into the active VFO, key wait,
-// dispatch, flush); returns the dispatched command's step. Throws what the
-// error mode does not handle.
-LoopStep CommandLoopPass(Program& program);
+// dispatch, flush); returns the dispatched command's step. `redraw` is the
+// step the previous pass returned (the RedrawFlag): after kKeepScreen the
+// pass draws nothing, after anything else it redraws in full. Throws what
+// the error mode does not handle.
+LoopStep CommandLoopPass(Program& program, LoopStep redraw = LoopStep::kFullRedraw);
 // The full redraw of a pass: clear, every setting sent when a receiver is
 // known, the whole panel drawn.
 void RedrawAndResend(Program& program);

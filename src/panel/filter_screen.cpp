@@ -1,9 +1,10 @@
 // B: the filter table screen and its question.
+#include "panel/filter_screen.h"
+
 #include <optional>
 
 #include "panel/program.h"
 #include "screen/prompt_input.h"
-#include "panel/filter_screen.h"
 #include "state/tables.h"
 
 namespace korvanta {

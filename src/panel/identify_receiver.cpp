@@ -7,13 +7,12 @@ namespace korvanta {
 
 void IdentifyReceiver(Program& program) {
   Console& console = program.console;
-  program.link.ArmFallback();
+  program.fallback_armed = true;
   // The blank screen shows while the receiver is asked (the wait for its
   // answer paints it).
   console.ClearScreen();
   if (QueryIdentification(program.link)) return;
-  ClearPromptLine(program);
-  console.PlaceCursor(kPromptRow, kPromptColumn);
+  StartPromptLine(program);
   console.WriteText(kNoRadioMessage, Ending::LineEnd);
   console.Pause(2);
 }

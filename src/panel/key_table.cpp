@@ -1,5 +1,6 @@
 #include "panel/key_table.h"
 
+#include "base/ascii_upper.h"
 #include "base/pc_keys.h"
 #include "panel/adjustments.h"
 #include "panel/memory_commands.h"
@@ -85,8 +86,6 @@ constexpr std::array<CodeCommand, 13> kCodes{{
     {'=', {"copy VFO", Then<CopyVfo, kRedraw>}},
 }};
 
-char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 }  // namespace
 
 const std::array<LetterCommand, 11>& LetterCommands() { return kLetters; }
@@ -96,7 +95,7 @@ const KeyCommand* FindCommand(std::string_view key) {
   if (key.empty()) return nullptr;
   if (key.size() == 1) {
     for (const auto& entry : kLetters) {
-      if (UpperCase(key[0]) == entry.letter) return &entry.command;
+      if (AsciiUpper(key[0]) == entry.letter) return &entry.command;
     }
   }
   const char last = key.back();

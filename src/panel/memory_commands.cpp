@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/ascii_upper.h"
 #include "base/text_to_number.h"
 #include "panel/program.h"
 #include "state/memory_bank.h"
@@ -13,13 +14,6 @@
 
 namespace korvanta {
 namespace {
-
-std::string UpperCased(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 // The name as the settings file can bring it back: a double quote would end
 // the quoted name early, so it becomes an apostrophe.
@@ -49,13 +43,12 @@ const MemoryEntry& Entry(const Program& p, int n) {
 void AddMemory(Program& p) {
   Console& c = p.console;
   MemoryBank& bank = p.memories;
-  ClearPromptLine(p);
-  c.PlaceCursor(kPromptRow, kPromptColumn);
+  StartPromptLine(p);
   if (bank.Full()) {
     c.PromptedAnswer("The maximum of 99 MEMORIES are in use.  Press any key...");
     return;
   }
-  const std::string name = StorableName(UpperCased(c.PromptedAnswer("Memory Name ")));
+  const std::string name = StorableName(AsciiUpper(c.PromptedAnswer("Memory Name ")));
   if (!NameAccepted(name)) return;
   const int n = bank.count;
   ++bank.count;
@@ -65,8 +58,7 @@ void AddMemory(Program& p) {
   named.tag = name;
   StoreEntry(bank, n, named, " ");
 
-  ClearPromptLine(p);
-  c.PlaceCursor(kPromptRow, kPromptColumn);
+  StartPromptLine(p);
   c.WriteNumber(static_cast<float>(n), Ending::NextZone);
   c.WriteText(Entry(p, n).fields[MemoryField::kFrequency], Ending::NextZone);
   c.WriteText(name + " added.", Ending::LineEnd);
@@ -76,15 +68,14 @@ void AddMemory(Program& p) {
 void DeleteMemory(Program& p) {
   Console& c = p.console;
   if (!ShowMemoryList(p)) return;
-  ClearPromptLine(p);
-  c.PlaceCursor(kPromptRow, kPromptColumn);
+  StartPromptLine(p);
   const int n = ChosenMemory(p, c.PromptedAnswer("Memory Number to Delete: "));
   if (n == 0) return;
   auto& fields = p.memories.entries.at(static_cast<std::size_t>(n)).fields;
   c.PlaceCursor(kPromptRow, kPromptColumn);
   c.WriteText("Deleting " + fields[MemoryField::kFrequency] + "  " + fields[MemoryField::kName] + " Are you sure? (Y) ",
               Ending::None);
-  const std::string answer = UpperCased(c.PromptedAnswer(""));
+  const std::string answer = AsciiUpper(c.PromptedAnswer(""));
   if (!answer.empty() && answer.front() == 'Y') fields[MemoryField::kMark] = "D";
 }
 
@@ -108,8 +99,7 @@ void BrowseMemory(Program& p, int direction) {
 void TuneToMemory(Program& p) {
   Console& c = p.console;
   if (!ShowMemoryList(p)) return;
-  ClearPromptLine(p);
-  c.PlaceCursor(kPromptRow, kPromptColumn);
+  StartPromptLine(p);
   const int n = ChosenMemory(p, c.PromptedAnswer("Memory Number to Tune: "));
   if (n == 0) return;
   p.memories.pointer = n;

@@ -1,7 +1,8 @@
 // The screens of the memory bank: the full-screen list and the MEMORIES line.
+#include "panel/memory_list.h"
+
 #include <string>
 
-#include "panel/memory_list.h"
 #include "base/text_to_number.h"
 #include "panel/program.h"
 #include "state/memory_bank.h"
@@ -34,8 +35,7 @@ bool ShowMemoryList(Program& p) {
   Console& c = p.console;
   c.ClearScreen();
   if (p.memories.Empty()) {
-    ClearPromptLine(p);
-    c.PlaceCursor(kPromptRow, kPromptColumn);
+    StartPromptLine(p);
     c.WriteText("No Memories have been saved.", Ending::LineEnd);
     c.Pause(1);
     return false;

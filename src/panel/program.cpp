@@ -10,4 +10,9 @@ void ClearPromptLine(const Program& program) {
   console.WriteText(std::string(75, ' '), Ending::LineEnd);
 }
 
+void StartPromptLine(const Program& program) {
+  ClearPromptLine(program);
+  program.console.PlaceCursor(kPromptRow, kPromptColumn);
+}
+
 }  // namespace korvanta

@@ -33,7 +33,10 @@ struct Program {
   LiveSettings live;
   VfoBank vfos;
   MemoryBank memories;
-  char redraw_flag = 'N';               // 'N': full redraw next pass
+  // The error mode in force: armed, a run-time failure fires the
+  // LinkFallback (the receiver is taken as absent and the run goes on); not
+  // armed, GeneralErrorHandler ends the run. Only IdentifyReceiver arms it.
+  bool fallback_armed = false;
   std::array<float, 2> muted_volume{};  // per VFO, index 0 for A
   std::string settings_dir;             // where the settings file lives
   bool make_settings_dir = false;       // the user's data directory: the first save makes it
@@ -53,5 +56,8 @@ struct Program {
 
 // Places the cursor at the prompt row and blanks 75 columns with a line end.
 void ClearPromptLine(const Program& program);
+// ClearPromptLine, then the cursor back at the prompt row's start: where
+// every message and prompt of a command begins.
+void StartPromptLine(const Program& program);
 
 }  // namespace korvanta

@@ -13,8 +13,7 @@ namespace {
 
 // One round of a typed entry on the prompt line.
 std::optional<float> AskOnPromptLine(Program& program, std::string_view prompt) {
-  ClearPromptLine(program);
-  program.console.PlaceCursor(kPromptRow, kPromptColumn);
+  StartPromptLine(program);
   return NumberAnswer(program.console, prompt);
 }
 

@@ -62,8 +62,7 @@ void ShowSaveFailure(Program& p, const SettingsNotSaved& failure) {
   const std::string tail = " (error " + std::to_string(failure.number()) + "). Q tries again.";
   const std::size_t room = kPromptWidth - tail.size() - std::string(kNotSaved).size();
   const std::string message = kNotSaved + failure.reason().substr(0, room) + tail;
-  ClearPromptLine(p);
-  p.console.PlaceCursor(kPromptRow, kPromptColumn);
+  StartPromptLine(p);
   p.console.WriteText(message, Ending::LineEnd);
   p.console.Pause(2);
 }

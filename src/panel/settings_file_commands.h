@@ -2,23 +2,19 @@
 // The settings file as the panel uses it: read at start-up, saved on Quit.
 #include <string>
 
-#include "base/run_time_error.h"
+#include "seams/file_system.h"
 
 namespace korvanta {
 
 struct Program;
 
-// A save that did not go through. The settings file is the old one or the
-// new one, complete either way, and the running state is as it was: the
-// panel runs on and Q can try again.
-class SettingsNotSaved : public RunTimeError {
+// A save that did not go through: the file error that stopped it, as its
+// own type so that the command loop tells it from an error of the run. The
+// settings file is the old one or the new one, complete either way, and the
+// running state is as it was: the panel runs on and Q can try again.
+class SettingsNotSaved : public FileError {
  public:
-  SettingsNotSaved(ErrorNumber number, const std::string& cause, std::string reason)
-      : RunTimeError(number, cause), reason_(std::move(reason)) {}
-  const std::string& reason() const { return reason_; }
-
- private:
-  std::string reason_;
+  using FileError::FileError;
 };
 
 // Start-up: read the file, or the defaults with their message.

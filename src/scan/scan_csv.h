@@ -12,7 +12,4 @@ namespace korvanta::scan {
 // none), the dB; lines end in CR LF as CSV has them.
 std::string ScanCsv(const std::vector<Pass>& passes);
 
-// "2026-12-26T03:04:05.120Z" for a moment in ms since 1970.
-std::string UtcTimestamp(std::int64_t utc_ms);
-
 }  // namespace korvanta::scan

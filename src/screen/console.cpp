@@ -86,7 +86,7 @@ std::string Console::PromptedAnswer(std::string_view prompt) {
   for (;;) {
     PutText(prompt);
     PutText("? ");
-    LineEditor editor(screen_, terminal_);
+    LineEditor editor(*this);
     std::string line;
     try {
       line = editor.ReadLine();
@@ -112,8 +112,9 @@ bool Console::WaitForKey(std::int64_t timeout_ms) {
   return terminal_.WaitForKeys(0, timeout_ms);
 }
 
-std::string Console::ReadKeyWaiting() {
+std::string Console::ReadKeyWaiting(const std::function<void()>& each_round) {
   for (;;) {
+    if (each_round) each_round();
     std::string key = ReadKeyNow();
     if (!key.empty()) return key;
     WaitForKey(-1);

@@ -51,8 +51,10 @@ class Console {
   // the key stays waiting. Used between rounds of key waits so that they block
   // in the operating system instead of spinning.
   bool WaitForKey(std::int64_t timeout_ms);
-  // WaitForKey without a limit, then ReadKeyNow.
-  std::string ReadKeyWaiting();
+  // The one blocking key read: ReadKeyNow until it gives a key, blocking
+  // between rounds until one is waiting. `each_round`, when given, runs
+  // before every round (a choice puts its cursor back there).
+  std::string ReadKeyWaiting(const std::function<void()>& each_round = {});
   // Waits round(seconds x 18.2) ticks of 1/18.2 s, or until a new key arrives
   // (which stays waiting). Keys already waiting do not end it; `stop`, when
   // given, ends it too once it holds (the terminal's wait wakes for it).

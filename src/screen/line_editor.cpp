@@ -2,6 +2,7 @@
 
 #include "base/pc_keys.h"
 #include "base/run_time_error.h"
+#include "screen/console.h"
 
 namespace korvanta {
 namespace {
@@ -19,23 +20,17 @@ constexpr unsigned char kDel = keys::kDelScan;
 
 }  // namespace
 
-LineEditor::LineEditor(Screen& screen, Terminal& terminal)
-    : screen_(screen),
-      terminal_(terminal),
-      start_row_(screen.Row()),
-      start_column_(screen.Column()) {
+LineEditor::LineEditor(Console& console)
+    : console_(console),
+      screen_(console.screen()),
+      start_row_(screen_.Row()),
+      start_column_(screen_.Column()) {
   cells_.push_back({start_row_, start_column_});
 }
 
 std::string LineEditor::ReadLine() {
   ShowShape();
-  for (;;) {
-    const std::string key = terminal_.TakeKey();
-    if (key.empty()) {
-      terminal_.WaitForKeys(0, -1);
-      continue;
-    }
-    if (Handle(key)) break;
+  while (!Handle(console_.ReadKeyWaiting())) {
   }
   // The line end that follows goes below the whole line, not below the cursor.
   screen_.MoveCursor(cells_.back().first, cells_.back().second);
@@ -60,7 +55,7 @@ bool LineEditor::Handle(const std::string& key) {
     case kCtrlC:
       for (char b : std::string_view("*Break*")) screen_.Put(static_cast<unsigned char>(b));
       screen_.SetShape(CursorShape::Hidden);
-      terminal_.Show(screen_);
+      console_.Show();
       throw BreakRequested{};
     case kBackspace:
       if (cursor_ == 0) return false;
@@ -80,7 +75,7 @@ bool LineEditor::Handle(const std::string& key) {
 void LineEditor::TypeCharacter(unsigned char c) {
   const bool lengthens = insert_ || cursor_ == line_.size();
   if (lengthens && line_.size() >= kMaxLength) {
-    terminal_.Beep();
+    console_.terminal().Beep();
     return;
   }
   const char ch = static_cast<char>(c);

@@ -8,15 +8,17 @@
 #include <vector>
 
 #include "screen/screen.h"
-#include "seams/terminal.h"
 
 namespace korvanta {
+
+class Console;
 
 class LineEditor {
  public:
   static constexpr std::size_t kMaxLength = 255;
 
-  LineEditor(Screen& screen, Terminal& terminal);
+  // Edits on the console's screen, with the console's key read.
+  explicit LineEditor(Console& console);
   // Edits a line typed at the cursor until Enter; leaves the cursor after the
   // end of the line. Ctrl+C writes "*Break*" and throws BreakRequested.
   std::string ReadLine();
@@ -32,8 +34,8 @@ class LineEditor {
   void PutTracked(unsigned char c);
   void ShowShape();
 
+  Console& console_;
   Screen& screen_;
-  Terminal& terminal_;
   std::string line_;
   std::size_t cursor_ = 0;
   bool insert_ = false;

@@ -3,24 +3,13 @@
 #include <cmath>
 #include <limits>
 
+#include "base/ascii_upper.h"
 #include "base/run_time_error.h"
 #include "base/text_to_number.h"
 #include "base/whole_number.h"
 #include "screen/console.h"
 
 namespace korvanta {
-namespace {
-
-std::string ReadKeyBlocking(Console& console, const int* row, const int* column) {
-  for (;;) {
-    if (row != nullptr) console.PlaceCursor(*row, *column);
-    std::string key = console.ReadKeyNow();
-    if (!key.empty()) return key;
-    console.WaitForKey(-1);
-  }
-}
-
-}  // namespace
 
 std::optional<float> NumberAnswer(Console& console, std::string_view prompt) {
   const std::string answer = console.PromptedAnswer(prompt);
@@ -35,17 +24,12 @@ std::optional<float> NumberAnswer(Console& console, std::string_view prompt) {
   }
 }
 
-std::string ReadChoiceKey(Console& console) { return ReadKeyBlocking(console, nullptr, nullptr); }
+std::string ReadChoiceKey(Console& console) { return console.ReadKeyWaiting(); }
 
 std::string ReadChoiceKey(Console& console, int row, int column) {
-  return ReadKeyBlocking(console, &row, &column);
+  return console.ReadKeyWaiting([&] { console.PlaceCursor(row, column); });
 }
 
-std::string UpperCasedKey(std::string key) {
-  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') {
-    key[0] = static_cast<char>(key[0] - 'a' + 'A');
-  }
-  return key;
-}
+std::string UpperCasedKey(std::string key) { return key.size() == 1 ? AsciiUpper(key) : key; }
 
 }  // namespace korvanta

@@ -1,11 +1,12 @@
 // Reading the records of the settings file into the VFOs and the bank.
+#include "state/settings_reader.h"
+
 #include <optional>
 #include <string>
 
 #include "base/text_to_number.h"
 #include "base/whole_number.h"
 #include "base/run_time_error.h"
-#include "state/settings_reader.h"
 #include "state/settings_items.h"
 #include "state/tables.h"
 

@@ -1,8 +1,7 @@
 // One record of the settings file.
-#include <string>
-
 #include "state/settings_text.h"
 
+#include <string>
 
 namespace korvanta {
 namespace {

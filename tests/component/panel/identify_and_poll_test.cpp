@@ -36,7 +36,7 @@ TEST(IdentifyReceiver, FourBytesAreNotAReceiver) {
   rig.console.WriteText("old screen", Ending::LineEnd);
   IdentifyReceiver(rig.program);
   EXPECT_FALSE(rig.program.link.ReceiverKnown());
-  EXPECT_TRUE(rig.program.link.fallback_armed());
+  EXPECT_TRUE(rig.program.fallback_armed);
   EXPECT_EQ(rig.Trimmed(3), "");  // the screen was cleared
   EXPECT_EQ(rig.Trimmed(7), std::string(" ") + kNoRadioMessage);
   EXPECT_EQ(rig.port.written(), "?\r");  // sent once for all ten delays
@@ -50,7 +50,7 @@ TEST(IdentifyReceiver, FiveBytesAreAReceiverKeptByteForByte) {
   Rig rig(Identifying("VER1\r"));
   IdentifyReceiver(rig.program);
   EXPECT_EQ(rig.program.link.receiver_id(), "VER1\r");
-  EXPECT_TRUE(rig.program.link.fallback_armed());
+  EXPECT_TRUE(rig.program.fallback_armed);
   EXPECT_EQ(rig.Trimmed(7), "");
   EXPECT_EQ(rig.port.written(), "?\r");
   EXPECT_LT(rig.clock.MonotonicMs(), 250);
@@ -94,7 +94,7 @@ TEST(IdentifyReceiver, FailingReopenIsAFailureWithTheFallbackArmed) {
   } catch (const RunTimeError& e) {
     EXPECT_EQ(e.kind(), ErrorNumber::kFileNotFound);
   }
-  EXPECT_TRUE(rig.program.link.fallback_armed());
+  EXPECT_TRUE(rig.program.fallback_armed);
   EXPECT_EQ(rig.port.written(), "");
 }
 

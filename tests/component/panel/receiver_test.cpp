@@ -38,7 +38,7 @@ class FourByteAnswer : public ProgramTest {
 TEST_F(FourByteAnswer, IsNotEnoughToIdentify) {
   Run();
   EXPECT_FALSE(rig.program.link.ReceiverKnown());
-  EXPECT_TRUE(rig.program.link.fallback_armed());
+  EXPECT_TRUE(rig.program.fallback_armed);
   EXPECT_EQ(rig.Trimmed(2), " Ten-Tec RX-320 PC Radio (ROM 0)");
   // Only the query, sent once: no resend and no poll without a receiver.
   EXPECT_EQ(Hex(rig.port.written()), "3F 0D");
@@ -117,7 +117,7 @@ TEST_F(WithReceiver, SilentReceiverAfterIdentificationIsDroppedAndThePanelRunsOn
   ProgramRun run = Run();
   EXPECT_FALSE(run.end.has_value());
   EXPECT_FALSE(rig.program.link.ReceiverKnown());
-  EXPECT_FALSE(rig.program.link.fallback_armed());
+  EXPECT_FALSE(rig.program.fallback_armed);
   EXPECT_EQ(rig.Trimmed(2), " Ten-Tec RX-320 PC Radio (ROM 0)");
   EXPECT_EQ(rig.program.vfos.active, 'B');
 }

@@ -119,18 +119,18 @@ TEST(UnassignedKey, MessageOnThePromptRowForOneSecond) {
   TestRig r(Silent());
   ReadSettingsFile(r.program);
   r.port.Open("sim-port");
-  r.program.link.ArmFallback();
+  r.program.fallback_armed = true;
   r.program.link.set_receiver_id("VER 1066\r");  // known: no retry
   r.port.device().options().silent = false;
   r.terminal.Key("h");
   const auto before = r.clock.MonotonicMs();
   // The receiver is known, so the key wait polls; the pass ends after the
   // message's pause.
-  CommandLoopPass(r.program);
+  const LoopStep step = CommandLoopPass(r.program);
   EXPECT_EQ(r.Trimmed(7), "  That isn't one of the choices.");
   // 18 ticks of 1/18.2 s, plus the polls before the key was read.
   EXPECT_GE(r.clock.MonotonicMs() - before, 989);
-  EXPECT_EQ(r.program.redraw_flag, 'N');
+  EXPECT_EQ(step, LoopStep::kFullRedraw);
 }
 
 // "H" is Up (code 72); lower-case "h" is nobody's.
@@ -171,17 +171,16 @@ TEST(RedrawFlag, AfterEachKindOfKey) {
     r.terminal.Key(c.key);
     r.terminal.Key(keys::kEnter);  // answers a prompt the key may open
     r.terminal.Key(keys::kEnter);
-    CommandLoopPass(r.program);
-    EXPECT_EQ(r.program.redraw_flag, c.full_redraw ? 'N' : 'Y');
+    const LoopStep step = CommandLoopPass(r.program);
+    EXPECT_EQ(step, c.full_redraw ? LoopStep::kFullRedraw : LoopStep::kKeepScreen);
     // A mark on a row the panel never writes: the next pass clears it only
     // when it redraws in full.
     r.console.PlaceCursor(25, 1);
     r.console.WriteText("mark", Ending::None);
     r.terminal.Flush();
     r.terminal.set_end_when_exhausted(true);
-    EXPECT_THROW(CommandLoopPass(r.program), ScriptEnded);
+    EXPECT_THROW(CommandLoopPass(r.program, step), ScriptEnded);
     EXPECT_EQ(r.Trimmed(25), c.full_redraw ? "" : "mark");
-    EXPECT_EQ(r.program.redraw_flag, 'N');
   }
 }
 

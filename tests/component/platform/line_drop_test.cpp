@@ -44,9 +44,8 @@ TEST_F(RawPty, AStalledLineDropsTheReceiverInsteadOfFailingTheWrite) {
   RadioLink link(port, clock, link_.string());
   link.Open();
   link.set_receiver_id("VER 1066\r");
-  // The worst case: the general error handler is in force, so a write that
-  // threw would end the run.
-  link.DisarmFallback();
+  // The worst case: under the general error handler a write that threw
+  // would end the run (the link itself knows no error mode).
   // Tuning commands, as when Up is held; the master never reads. A pty takes
   // some 16 to 20 KiB before its writer has to wait.
   const std::string tune = "N\x48\x7B\x1A\xA8\x82\x1A\r";

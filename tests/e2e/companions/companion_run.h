@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "../net/network_client.h"  // FreePort
+
 namespace korvanta::testing {
 
 struct Finished {
@@ -21,9 +23,6 @@ Finished RunInDir(const std::string& command, const std::filesystem::path& dir);
 
 // The built program `name` with the shell-quoted `args`.
 std::string Program(const std::string& name, const std::vector<std::string>& args);
-
-// A port nobody listens on now.
-int UnusedPort();
 
 // rigctld -m 1 (Hamlib's dummy rig) on 127.0.0.1 and `port`, stopped at the end.
 class DummyRigctld {

@@ -12,7 +12,6 @@
 namespace korvanta::testing {
 namespace {
 
-constexpr int kStartMs = 20000;
 const std::string kSettings =
     "1.39,\"A\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n"
     "1.39,\"B\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n";
@@ -22,12 +21,6 @@ const std::string kChirp =
     "1,bbc,9.410000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,5.00,,50W,,,,,\r\n"
     "2,2m calling,146.520000,,0.600000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,50W,,,,,\r\n"
     "3,WWV,10.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,5.00,,50W,,,,,\r\n";
-
-std::string Dump(const TmuxSession& pane) {
-  std::string text;
-  for (const auto& line : pane.Capture()) text += "|" + line + "|\n";
-  return text;
-}
 
 std::string Panel() {
   return "exec " + Program("korvanta-e2e", {"-d", "."}) + " 2>stderr.txt";

@@ -14,15 +14,8 @@
 namespace korvanta::testing {
 namespace {
 
-constexpr int kStartMs = 20000;
 // Long enough for a fresh strength poll after each set on the paced line.
 const std::string kDwell = "500";
-
-std::string Dump(const TmuxSession& pane) {
-  std::string text;
-  for (const auto& line : pane.Capture()) text += "|" + line + "|\n";
-  return text;
-}
 
 struct CsvPoint {
   long long hz = 0;
@@ -55,7 +48,7 @@ std::vector<CsvPoint> CsvPoints(const std::string& csv, std::string& header) {
 class ScanThroughThePanel : public ::testing::Test {
  protected:
   void SetUp() override {
-    port_ = UnusedPort();
+    port_ = FreePort();
     pane_ = std::make_unique<TmuxSession>(
         "TMPDIR=" + ShellQuote(dir_.path().string()) + " exec " +
             Program("korvanta-demo", {"--listen", std::to_string(port_)}),
@@ -74,7 +67,12 @@ class ScanThroughThePanel : public ::testing::Test {
 
 TEST_F(ScanThroughThePanel, TheSimulatedStationIsThePeakAndTheReceiverComesBack) {
   // The simulator has a station at 9.58 MHz: full strength inside the 8 kHz
-  // filter's half width, falling off outside it.
+  // filter's half width, falling off outside it. The receiver starts in the
+  // noise below the band, so that no reading of the start-up frequency
+  // (1.39 MHz, a strong station) can stand for the first point.
+  ASSERT_EQ(AskServer(port_, "F 9500000"), "RPRT 0");
+  ASSERT_TRUE(pane_->WaitForRow(9, " F)requency =  9.50000    Up/Down arrows")) << Dump(*pane_);
+  TmuxSession::Sleep(1000);  // a few polls at 9.5 MHz
   const Finished run = RunInDir(
       "COLUMNS=80 " + Program("korvanta-scan", {"--host", std::to_string(port_), "9.55", "9.61", "5kHz",
                                                 "--dwell", kDwell, "--csv", "scan.csv", "--svg", "scan.svg"}),
@@ -105,8 +103,8 @@ TEST_F(ScanThroughThePanel, TheSimulatedStationIsThePeakAndTheReceiverComesBack)
   EXPECT_NE(run.out.find("  peak 9.5800 MHz  34 dB"), std::string::npos) << run.out;
   EXPECT_NE(dir_.Read("scan.svg").find("</svg>"), std::string::npos);
   // Back where it was found, on the panel and as clients read it.
-  EXPECT_TRUE(pane_->WaitForRow(9, " F)requency =  1.39000    Up/Down arrows")) << Dump(*pane_);
-  EXPECT_EQ(AskServer(port_, "f"), "1390000");
+  EXPECT_TRUE(pane_->WaitForRow(9, " F)requency =  9.50000    Up/Down arrows")) << Dump(*pane_);
+  EXPECT_EQ(AskServer(port_, "f"), "9500000");
 }
 
 TEST_F(ScanThroughThePanel, AKeyOnThePanelStopsTheScan) {
@@ -129,7 +127,7 @@ TEST_F(ScanThroughThePanel, AKeyOnThePanelStopsTheScan) {
 }
 
 TEST(ScanThroughRigctld, HamlibsDummyRigIsScannedAndPutBack) {
-  const int port = UnusedPort();
+  const int port = FreePort();
   DummyRigctld rigctld(port);
   ASSERT_TRUE(rigctld.listening());
   const std::string before = AskServer(port, "f");
@@ -150,7 +148,7 @@ TEST(ScanThroughRigctld, HamlibsDummyRigIsScannedAndPutBack) {
 }
 
 TEST(ScanWithoutAServer, SaysWhoWasNotThere) {
-  const int port = UnusedPort();
+  const int port = FreePort();
   TempDir dir;
   const Finished run =
       RunInDir(Program("korvanta-scan", {"--host", std::to_string(port), "9.4", "9.5", "5kHz"}), dir.path());

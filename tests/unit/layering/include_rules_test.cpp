@@ -29,10 +29,10 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"panel", {"base", "seams", "screen", "state", "link", "input", "net", "desk", "panel"}},
     {"platform", {"base", "seams", "screen", "input", "net", "platform"}},
     {"sim", {"base", "seams", "sim"}},
-    {"scan", {"base", "seams", "scan"}},
+    {"scan", {"base", "seams", "desk", "scan"}},
     {"memory_files", {"base", "seams", "state", "link", "memory_files"}},
     {"app",
-     {"base", "seams", "screen", "state", "link", "input", "net", "panel", "platform", "sim",
+     {"base", "seams", "screen", "state", "link", "input", "net", "desk", "panel", "platform", "sim",
       "scan", "memory_files", "app"}},
 };
 
@@ -165,6 +165,27 @@ TEST(Layering, ThePlatformRoomsUseOnlyTheRoomsTheyMay) {
   }
   EXPECT_GT(checked, 20);  // the rooms were found and read
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
+TEST(Layering, EverySourceIncludesItsOwnHeaderFirst) {
+  // So that each header is seen to stand on its own includes.
+  const fs::path top = KORVANTA_SOURCE_DIR;
+  int checked = 0;
+  for (const fs::path& file : Sources(top)) {
+    if (file.extension() != ".cpp") continue;
+    const fs::path header = fs::path(file).replace_extension(".h");
+    if (!fs::exists(header)) continue;
+    ++checked;
+    // src/ files name their header from src/, the simulator's by its name.
+    const std::string own = LayerOf(file, top) == "sim"
+                                ? header.filename().string()
+                                : fs::relative(header, top / "src").string();
+    const std::vector<Include> includes = IncludesOf(file);
+    if (includes.empty() || !includes.front().quoted || includes.front().target != own) {
+      ADD_FAILURE() << file.string() << " does not include \"" << own << "\" first";
+    }
+  }
+  EXPECT_GT(checked, 50);
 }
 
 TEST(Layering, TheRulesAreAcyclic) {
