@@ -88,9 +88,11 @@ std::optional<std::string> WaitForCommandKey(Program& p) {
   // What the command did is on the screen before the next poll goes out;
   // every wait after that paints first by itself.
   c.Show();
+  TellDeskStartMessage(p);
   for (;;) {
     // What other programs set while the operator was busy goes out first.
     CarryOutHeldSets(p);
+    UpdateStationStrip(p);
     PollSignalStrength(p);
     std::string key = c.ReadKeyNow();
     if (!key.empty()) return key;
@@ -113,6 +115,9 @@ void UnassignedKey(Program& p) {
 }
 
 LoopStep Dispatch(Program& p, const std::string& key) {
+  // A prompt, a list or a screen of its own may take the screen; the strip
+  // comes back with the main panel.
+  HideStationStrip(p);
   const KeyCommand* command = FindCommand(key);
   if (command == nullptr) {
     UnassignedKey(p);
@@ -126,10 +131,11 @@ LoopStep Dispatch(Program& p, const std::string& key) {
 void RedrawAndResend(Program& p) {
   p.console.ClearScreen();
   if (p.link.ReceiverKnown()) {
-    const TuningWords words = ComputeTuningWords(p.live, p.vfos);
+    const TuningWords words = ComputeTuningWords(p.live, p.vfos, p.desk.correction);
     SendAllSettings(p.link, p.live, words);
   }
   DrawPanel(p);
+  DrawStationStrip(p);
 }
 
 LoopStep CommandLoopPass(Program& p, LoopStep redraw) {
@@ -151,7 +157,20 @@ LoopStep CommandLoopPass(Program& p, LoopStep redraw) {
   return step;
 }
 
+// The signal log's last interval is written however the run ends.
+class SignalLogFinish {
+ public:
+  explicit SignalLogFinish(Program& p) : p_(p) {}
+  ~SignalLogFinish() { FinishSignalLog(p_); }
+  SignalLogFinish(const SignalLogFinish&) = delete;
+  SignalLogFinish& operator=(const SignalLogFinish&) = delete;
+
+ private:
+  Program& p_;
+};
+
 ProgramEnd RunProgram(Program& p) {
+  const SignalLogFinish finish_log(p);
   try {
     try {
       StartUp(p);

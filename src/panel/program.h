@@ -8,6 +8,7 @@
 #include "seams/file_system.h"
 #include "link/radio_link.h"
 #include "panel/held_sets.h"
+#include "panel/listeners_desk.h"
 #include "state/memory_bank.h"
 #include "state/receiver_settings.h"
 
@@ -50,6 +51,7 @@ struct Program {
   bool sweeping = false;                // a held set ends the sweep
   std::optional<float> last_strength;   // the value of the last poll
   bool port_seen_missing = false;       // the lost line's device path was gone
+  ListenersDesk desk;                   // off unless the run was given it
 
   float& MutedVolumeOfActive() { return muted_volume[vfos.active == 'A' ? 0 : 1]; }
 };

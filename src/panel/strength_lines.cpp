@@ -6,6 +6,7 @@
 
 #include "base/whole_number.h"
 #include "link/strength_poll.h"
+#include "panel/listeners_desk.h"
 #include "panel/program.h"
 #include "state/tables.h"
 
@@ -44,6 +45,7 @@ void PollSignalStrength(Program& program) {
   if (!value) return;
   program.last_strength = value;
   const float db = StrengthDb(*value);
+  LogSignalReading(program, *value, static_cast<float>(std::fabs(static_cast<double>(db) - 5)));
   float bar = static_cast<float>(static_cast<double>(db) / 2 - 10);
   if (bar < 0) bar = 0;
   DrawLines(program, db, bar);
