@@ -81,12 +81,15 @@ class RemoteSetsOpen {
   Program& p_;
 };
 
-// The key, or nothing when the receiver's adapter came back by itself.
-std::optional<std::string> WaitForCommandKey(Program& p) {
+// `frame` holds the paint of a full redraw until the first poll has drawn
+// its lines, so the panel reaches the terminal whole, as one frame. The key,
+// or nothing when the receiver's adapter came back by itself.
+std::optional<std::string> WaitForCommandKey(Program& p, Console::PaintHold& frame) {
   Console& c = p.console;
   const RemoteSetsOpen open(p);
-  // What the command did is on the screen before the next poll goes out;
-  // every wait after that paints first by itself.
+  // What the command did is on the screen before the next poll goes out
+  // (unless it waits for the poll's lines); every wait after that paints
+  // first by itself.
   c.Show();
   TellDeskStartMessage(p);
   for (;;) {
@@ -94,6 +97,11 @@ std::optional<std::string> WaitForCommandKey(Program& p) {
     CarryOutHeldSets(p);
     UpdateStationStrip(p);
     PollSignalStrength(p);
+    if (frame.holding()) {
+      frame.Release();
+      c.Show();
+    }
+    p.panel_shown = true;
     std::string key = c.ReadKeyNow();
     if (!key.empty()) return key;
     // Without a receiver the poll returns at once: block until a key comes,
@@ -140,11 +148,17 @@ void RedrawAndResend(Program& p) {
 
 LoopStep CommandLoopPass(Program& p, LoopStep redraw) {
   Console& c = p.console;
-  if (redraw != LoopStep::kKeepScreen) RedrawAndResend(p);
+  // A full redraw clears the status and signal rows, which come back with the
+  // next poll, and the resend's bytes wait for the line in between: the
+  // terminal keeps the panel it shows until the new one is whole. The first
+  // panel of a run is shown at once (there is none to keep).
+  const bool full_redraw = redraw != LoopStep::kKeepScreen;
+  Console::PaintHold frame(full_redraw && p.panel_shown ? &c : nullptr);
+  if (full_redraw) RedrawAndResend(p);
   StoreIntoActiveVfo(p.live, p.vfos);
   ShowNoReceiverLine(p);
   c.PlaceCursor(kPromptRow, kPromptColumn);
-  const std::optional<std::string> key = WaitForCommandKey(p);
+  const std::optional<std::string> key = WaitForCommandKey(p, frame);
   if (!key) {
     // As after an unassigned key, without its message: the next pass
     // resends every setting to the receiver found.

@@ -38,6 +38,7 @@ struct Program {
   // LinkFallback (the receiver is taken as absent and the run goes on); not
   // armed, GeneralErrorHandler ends the run. Only IdentifyReceiver arms it.
   bool fallback_armed = false;
+  bool panel_shown = false;             // a whole panel has reached the terminal
   std::array<float, 2> muted_volume{};  // per VFO, index 0 for A
   std::string settings_dir;             // where the settings file lives
   bool make_settings_dir = false;       // the user's data directory: the first save makes it
