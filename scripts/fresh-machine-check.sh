@@ -209,10 +209,11 @@ env TERM=dumb "${on_cpus[@]}" /usr/sbin/chroot "$root" /usr/sbin/runuser -l "$us
   </dev/null >"$log/install" 2>&1 || install_status=$?
 echo "   $(seconds "$start" "$(date +%s.%N)") s, status $install_status"
 [ "$install_status" = 0 ] || { tail -20 "$log/install" | sed 's/^/   /'; status=1; }
-if /usr/sbin/chroot "$root" /usr/sbin/runuser -l "$user" -c 'man -P cat korvanta' 2>&1 | grep -q 'keyboard control panel for the Ten'; then
+manual=$(/usr/sbin/chroot "$root" /usr/sbin/runuser -l "$user" -c 'man -P cat korvanta' 2>&1 || true)
+if grep -q 'keyboard control panel' <<<"$manual"; then
   echo "   man korvanta: works as $user"
 else
-  echo "   man korvanta: FAILED" >&2; status=1
+  echo "   man korvanta: FAILED:" >&2; head -5 <<<"$manual" | sed 's/^/   /' >&2; status=1
 fi
 if /usr/sbin/chroot "$root" /usr/sbin/runuser -l "$user" -c 'file /usr/bin/korvanta' | grep -q ELF; then
   echo "   file: installed"
