@@ -14,15 +14,9 @@
 namespace korvanta::testing {
 namespace {
 
-class Rigctl : public ProgramPane {
+class Rigctl : public ListeningPane {
  protected:
-  void SetUp() override {
-    ProgramPane::SetUp();
-    port_ = FreePort();
-  }
-  std::string Listening() const { return "--listen " + std::to_string(port_); }
   std::string Ask(const std::string& commands) const { return korvanta::testing::Rigctl(port_, commands); }
-  int port_ = 0;
 };
 
 TEST_F(Rigctl, DrivesThePanelAsItsKeysWould) {
