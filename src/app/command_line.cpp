@@ -3,26 +3,40 @@
 
 #include <getopt.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/listen_address.h"
+#include "desk/frequency_correction.h"
 
 namespace korvanta {
 namespace {
 
 constexpr int kTrace = 1000;  // long-only options
 constexpr int kListen = 1001;
+constexpr int kSchedule = 1002;
+constexpr int kLogSignal = 1003;
+constexpr int kLogInterval = 1004;
+constexpr int kFreqCorrection = 1005;
+
+#define KORVANTA_DESK_OPTIONS                                          \
+  {"schedule", required_argument, nullptr, kSchedule},                 \
+      {"log-signal", required_argument, nullptr, kLogSignal},          \
+      {"log-interval", required_argument, nullptr, kLogInterval},      \
+      {"freq-correction", required_argument, nullptr, kFreqCorrection}
 
 const option kPanelOptions[] = {
     {"port", required_argument, nullptr, 'p'}, {"dir", required_argument, nullptr, 'd'},
     {"trace", required_argument, nullptr, kTrace}, {"listen", required_argument, nullptr, kListen},
     {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0}};
+    KORVANTA_DESK_OPTIONS,                     {nullptr, 0, nullptr, 0}};
 const option kDemoOptions[] = {
     {"dir", required_argument, nullptr, 'd'},  {"listen", required_argument, nullptr, kListen},
     {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0}};
+    KORVANTA_DESK_OPTIONS,                     {nullptr, 0, nullptr, 0}};
+#undef KORVANTA_DESK_OPTIONS
 
 // "+": the first argument that is not an option ends the options (it is then
 // a stray argument); ":": a missing argument is told apart from an unknown
@@ -35,6 +49,28 @@ std::string OptionName(const option* options, int code) {
     if (o->val == code) return std::string("--") + o->name;
   }
   return std::string("-") + static_cast<char>(code);
+}
+
+// Whole seconds or a decimal fraction of them, 0 to a day, as milliseconds.
+std::optional<std::int64_t> IntervalMs(const std::string& text) {
+  std::int64_t ms = 0;
+  std::size_t i = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    ms = ms * 10 + (text[i] - '0');
+    if (ms > 86400) return std::nullopt;
+  }
+  if (i == 0 && (text.size() < 2 || text[0] != '.')) return std::nullopt;
+  ms *= 1000;
+  if (i < text.size()) {
+    if (text[i] != '.' || i + 1 == text.size()) return std::nullopt;
+    std::int64_t weight = 100;
+    for (++i; i < text.size(); ++i, weight /= 10) {
+      if (text[i] < '0' || text[i] > '9') return std::nullopt;
+      ms += (text[i] - '0') * weight;  // below a millisecond is dropped
+    }
+  }
+  if (ms > 86'400'000) return std::nullopt;
+  return ms;
 }
 
 CommandLine UsageError(std::string problem) {
@@ -58,6 +94,7 @@ CommandLine ParseCommandLine(Executable program, int argc, const char* const* ar
 
   CommandLine result;
   std::string port;
+  bool interval_given = false;
   // getopt keeps its place in globals of the C library: 0 starts it afresh,
   // and its own messages are off.
   optind = 0;
@@ -81,6 +118,28 @@ CommandLine ParseCommandLine(Executable program, int argc, const char* const* ar
           return UsageError("--listen wants [ADDRESS:]PORT with a port of 1-65535, not '" + value + "'");
         }
         break;
+      case kSchedule:
+      case kLogSignal:
+        if (value.empty()) return UsageError(OptionName(options, code) + " needs a non-empty value");
+        (code == kSchedule ? result.options.desk.schedule_path
+                           : result.options.desk.signal_log_path) = value;
+        break;
+      case kLogInterval: {
+        const std::optional<std::int64_t> ms = IntervalMs(value);
+        if (!ms) return UsageError("--log-interval wants seconds from 0 to 86400, not '" + value + "'");
+        result.options.desk.log_interval_ms = *ms;
+        interval_given = true;
+        break;
+      }
+      case kFreqCorrection: {
+        const std::optional<FrequencyCorrection> correction = ParseFrequencyCorrection(value);
+        if (!correction) {
+          return UsageError("--freq-correction wants Hz (at most 10000) or ppm (at most 100ppm), not '" +
+                            value + "'");
+        }
+        result.options.desk.correction = *correction;
+        break;
+      }
       case 'h':
         result.action = CommandLineAction::kHelp;
         return result;
@@ -95,6 +154,9 @@ CommandLine ParseCommandLine(Executable program, int argc, const char* const* ar
     }
   }
   if (optind < argc) return UsageError("unexpected argument '" + std::string(args[optind]) + "'");
+  if (interval_given && result.options.desk.signal_log_path.empty()) {
+    return UsageError("--log-interval needs --log-signal");
+  }
   if (port.empty() && port_variable != nullptr) port = port_variable;
   if (port.empty()) port = default_port;
   if (panel) result.options.port_path = port;

@@ -12,10 +12,15 @@ std::string UsageText(Executable program, std::string_view default_port) {
       "      --listen [ADDRESS:]PORT\n"
       "                        the network control port; ADDRESS is numeric, IPv6 in\n"
       "                        brackets (default 127.0.0.1)\n"
+      "      --schedule FILE   who is on the air (rows 20-23), from an EiBi schedule\n"
+      "      --log-signal FILE signal strength CSV; --log-interval SECONDS (1, 0: all)\n"
+      "      --freq-correction VALUE  the receiver's error, Hz or ppm (as 1.5ppm)\n"
       "  -h, --help            this text\n"
       "  -V, --version         the version\n";
   if (program == Executable::kDemo) {
     return "usage: korvanta-demo [-d DIRECTORY] [--listen [ADDRESS:]PORT]\n"
+           "                     [--schedule FILE] [--log-signal F [--log-interval S]]\n"
+           "                     [--freq-correction VALUE]\n"
            "       korvanta-demo -h | -V\n"
            "The panel against a simulated receiver.\n"
            "  -d, --dir DIRECTORY   keep KORVAHST.DAT and KORVABAK.DAT there (default: a\n"
@@ -23,8 +28,8 @@ std::string UsageText(Executable program, std::string_view default_port) {
            "                        demo starts afresh and leaves no files behind)\n" +
            listen;
   }
-  return "usage: korvanta [-p DEVICE] [-d DIRECTORY] [--trace FILE]\n"
-         "                [--listen [ADDRESS:]PORT]\n"
+  return "usage: korvanta [-p DEVICE] [-d DIRECTORY] [--trace FILE] [--schedule FILE]\n"
+         "                [--listen [ADDRESS:]PORT] [--log-signal F [--log-interval S]]\n"
          "       korvanta -h | -V\n"
          "  -p, --port DEVICE     the receiver's serial port (default: $KORVANTA_PORT,\n"
          "                        else the configuration file's port, else\n"

@@ -1,8 +1,11 @@
 #pragma once
 // What one run of the panel is told from outside: the command line and the
 // environment, read once before anything is opened.
+#include <cstdint>
 #include <optional>
 #include <string>
+
+#include "base/frequency_correction.h"
 
 namespace korvanta {
 
@@ -14,6 +17,15 @@ struct ListenAddress {
   friend bool operator==(const ListenAddress&, const ListenAddress&) = default;
 };
 
+// The listener's desk; each part is off unless named.
+struct DeskOptions {
+  std::string schedule_path;    // --schedule: an EiBi schedule, CSV form
+  std::string signal_log_path;  // --log-signal: appended CSV
+  std::int64_t log_interval_ms = 1000;  // --log-interval, 0: every poll
+  FrequencyCorrection correction;       // --freq-correction
+  friend bool operator==(const DeskOptions&, const DeskOptions&) = default;
+};
+
 struct PanelOptions {
   std::string port_path;           // the receiver's serial device
   std::string settings_dir = ".";  // holds KORVAHST.DAT and KORVABAK.DAT
@@ -22,6 +34,7 @@ struct PanelOptions {
   // Where the UUCP lock files go; built in, not a command-line choice.
   std::string lock_directory = "/run/lock";
   bool make_settings_dir = false;  // settings_dir is the user's data directory: the first save makes it
+  DeskOptions desk;
   friend bool operator==(const PanelOptions&, const PanelOptions&) = default;
 };
 

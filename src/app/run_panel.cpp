@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/desk_setup.h"
 #include "panel/command_loop.h"
 #include "panel/panel_as_rig.h"
 #include "panel/program.h"
@@ -38,6 +39,7 @@ int RunPanelOnTerminal(const PanelOptions& options) {
     throw std::runtime_error(options.settings_dir + ": " +
                              (error ? error.message() : std::string("not a directory")));
   }
+  const DeskSetup desk(options.desk);
   // korvanta-mem leaves a directory alone while a panel holds it; the hold
   // changes nothing for the panel itself (no file is added, nothing waits
   // unless korvanta-mem is just then writing).
@@ -68,6 +70,7 @@ int RunPanelOnTerminal(const PanelOptions& options) {
   PosixFileSystem files;
   Program program(console, line, files, options.port_path, options.settings_dir);
   program.make_settings_dir = options.make_settings_dir;
+  desk.AttachTo(program);
   // Other programs reach the receiver through the panel's one wait: keys, the
   // receiver's replies and timed pauses all serve the network port.
   PanelAsRig remote(program);

@@ -76,6 +76,15 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
+std::string Cp437ToUtf8(std::string_view codes) {
+  std::string out;
+  for (const char c : codes) {
+    const auto code = static_cast<unsigned char>(c);
+    AppendUtf8(out, code < 0x20 || code == 0x7F ? kReplacement : Cp437ToUnicode(code));
+  }
+  return out;
+}
+
 std::u32string FieldCharacters(std::string_view raw) {
   std::u32string utf8;
   for (std::size_t i = 0, used = 0; i < raw.size(); i += used) {

@@ -19,4 +19,8 @@ std::string PrintableUtf8(std::string_view raw);
 // 128-255); a character the set lacks is "?".
 std::string ScreenCodes(std::string_view raw);
 
+// Screen codes (code page 437, as the panel keeps names) as UTF-8, for a
+// file: the set's pictures at 1-31 and 127 stand for no text and become "?".
+std::string Cp437ToUtf8(std::string_view codes);
+
 }  // namespace korvanta

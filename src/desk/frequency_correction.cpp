@@ -43,17 +43,18 @@ std::optional<double> Decimal(std::string_view text) {
 }  // namespace
 
 std::optional<FrequencyCorrection> ParseFrequencyCorrection(std::string_view text) {
-  FrequencyCorrection correction;
+  bool ppm = false;
   if (EndsWith(text, "ppm")) {
-    correction.ppm = true;
+    ppm = true;
     text.remove_suffix(3);
   } else if (EndsWith(text, "Hz")) {
     text.remove_suffix(2);
   }
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   const std::optional<double> value = Decimal(text);
-  if (!value || std::fabs(*value) > (correction.ppm ? kMostPpm : kMostHz)) return std::nullopt;
-  correction.value = *value;
+  if (!value || std::fabs(*value) > (ppm ? kMostPpm : kMostHz)) return std::nullopt;
+  FrequencyCorrection correction;
+  (ppm ? correction.ppm : correction.hz) = *value;
   return correction;
 }
 

@@ -66,9 +66,10 @@ std::string LevelCommand(char letter, float value) {
 // their values mean, so no single-precision rounding moves the frequency.
 double Hz(float mhz) { return std::round(D(mhz) * 1e9) / 1000; }
 
-void ExactWords(const LiveSettings& live, std::int64_t hz, double shift, TuningWords& words) {
+void ExactWords(const LiveSettings& live, std::int64_t hz, double shift, double correction_hz,
+                TuningWords& words) {
   const double tuning_hz = static_cast<double>(hz) + Hz(live.mode_offset) + Hz(kFixedOffset) +
-                           shift * D(live.sideband_sign);
+                           shift * D(live.sideband_sign) + correction_hz;
   // Fine units: 400 steps a MHz of 13650 units each, 5.46 a Hz.
   const auto units = static_cast<std::int64_t>(std::floor(tuning_hz * 546 / 100));
   const std::int64_t per_step = static_cast<std::int64_t>(D(kFineScale)) / 100;
@@ -78,13 +79,15 @@ void ExactWords(const LiveSettings& live, std::int64_t hz, double shift, TuningW
 
 }  // namespace
 
-TuningWords ComputeTuningWords(LiveSettings& live, VfoBank& vfos) {
+TuningWords ComputeTuningWords(LiveSettings& live, VfoBank& vfos,
+                               const FrequencyCorrection& correction) {
   if (const std::optional<std::int64_t> hz = ExactHz(live)) {
     // A program's frequency is not a key: no grid.
     StoreIntoActiveVfo(live, vfos);
     const double shift = D(Correction(live)) + D(live.bfo_offset);
     TuningWords words;
-    ExactWords(live, *hz, shift, words);
+    const double corrected = correction.IsZero() ? 0 : correction.HzAt(static_cast<double>(*hz));
+    ExactWords(live, *hz, shift, corrected, words);
     words.bfo = ToSingle(std::floor((shift * D(kBfoScale) + D(kBfoBase)) / 100));
     live.bfo_word = words.bfo;
     return words;
@@ -102,11 +105,13 @@ TuningWords ComputeTuningWords(LiveSettings& live, VfoBank& vfos) {
   // The VFO keeps the BFO word of the previous computation.
   StoreIntoActiveVfo(live, vfos);
 
-  const float correction = Correction(live);
-  const double shift = D(correction) + D(live.bfo_offset);
-  const float tuning = ToSingle(
+  const double shift = D(Correction(live)) + D(live.bfo_offset);
+  double unstored =
       ((100000.0 * D(live.frequency)) / 100000.0 + (D(live.mode_offset) + D(kFixedOffset))) +
-      ((shift * D(live.sideband_sign)) / 1000000.0));
+      ((shift * D(live.sideband_sign)) / 1000000.0);
+  // The receiver's reference error, in the same extended intermediate.
+  if (!correction.IsZero()) unstored += correction.HzAt(D(live.frequency) * 1e6) / 1e6;
+  const float tuning = ToSingle(unstored);
 
   TuningWords words;
   const float k = ToSingle(std::floor(D(tuning) * D(kStepsPerMhz)));

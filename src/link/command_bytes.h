@@ -2,6 +2,7 @@
 // The tuning computation and the receiver commands.
 #include <string>
 
+#include "base/frequency_correction.h"
 #include "state/receiver_settings.h"
 
 namespace korvanta {
@@ -15,8 +16,11 @@ struct TuningWords {
 // Snaps the live frequency to the step grid, stores the live settings into
 // the active VFO, computes the three words; the BFO word goes into the live
 // settings. A zero step raises division by zero (error 11); a value that
-// overflows a single when stored raises overflow (error 6).
-TuningWords ComputeTuningWords(LiveSettings& live, VfoBank& vfos);
+// overflows a single when stored raises overflow (error 6). A correction
+// moves only the frequency the words tune (the snapped frequency stays the
+// dial's); none leaves the computation exactly as without it.
+TuningWords ComputeTuningWords(LiveSettings& live, VfoBank& vfos,
+                               const FrequencyCorrection& correction = {});
 
 // A real made into a command byte: WholeNumber, then 0-255 or error 5.
 unsigned char CommandByte(double value);

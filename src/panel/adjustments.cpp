@@ -54,7 +54,7 @@ void StepFrequency(Program& program, int direction) {
   if (frequency > kTopFrequency) frequency = kBottomFrequency;
   if (frequency < kBottomFrequency) frequency = kTopFrequency;
   live.frequency = frequency;
-  const TuningWords words = ComputeTuningWords(program.live, program.vfos);
+  const TuningWords words = ComputeTuningWords(program.live, program.vfos, program.desk.correction);
   SendTuning(program.link, words);
   ShowFrequencyLine(program);
 }
@@ -68,7 +68,7 @@ void NextFilter(Program& program) {
   program.live.filter = NextInCycle(kFilterCycle, program.live.filter);
   // Sent even when unchanged; a new filter moves the tuning (AM centre).
   SendFilter(program.link, program.live);
-  const TuningWords words = ComputeTuningWords(program.live, program.vfos);
+  const TuningWords words = ComputeTuningWords(program.live, program.vfos, program.desk.correction);
   SendTuning(program.link, words);
   ShowBandwidthLine(program);
 }

@@ -7,6 +7,7 @@
 #include "panel/identify_receiver.h"
 #include "panel/key_table.h"
 #include "panel/main_screen.h"
+#include "panel/no_receiver_line.h"
 #include "panel/program.h"
 #include "panel/remote_sets.h"
 #include "panel/settings_file_commands.h"
@@ -80,20 +81,37 @@ class RemoteSetsOpen {
   Program& p_;
 };
 
-std::string WaitForCommandKey(Program& p) {
+// `frame` holds the paint of a full redraw until the first poll has drawn
+// its lines, so the panel reaches the terminal whole, as one frame. The key,
+// or nothing when the receiver's adapter came back by itself.
+std::optional<std::string> WaitForCommandKey(Program& p, Console::PaintHold& frame) {
   Console& c = p.console;
   const RemoteSetsOpen open(p);
-  // What the command did is on the screen before the next poll goes out;
-  // every wait after that paints first by itself.
+  // What the command did is on the screen before the next poll goes out
+  // (unless it waits for the poll's lines); every wait after that paints
+  // first by itself.
   c.Show();
+  TellDeskStartMessage(p);
   for (;;) {
     // What other programs set while the operator was busy goes out first.
     CarryOutHeldSets(p);
+    UpdateStationStrip(p);
     PollSignalStrength(p);
+    if (frame.holding()) {
+      frame.Release();
+      c.Show();
+    }
+    p.panel_shown = true;
     std::string key = c.ReadKeyNow();
     if (!key.empty()) return key;
-    // Without a receiver the poll returns at once: block until a key comes.
-    if (!p.link.ReceiverKnown()) c.WaitForKey(-1);
+    // Without a receiver the poll returns at once: block until a key comes,
+    // and while the line is lost look once a second whether it is back.
+    if (p.link.ReceiverKnown()) continue;
+    if (!p.link.ChannelFailed()) {
+      c.WaitForKey(-1);
+    } else if (!c.WaitForKey(kReplugCheckMs) && PortCameBack(p)) {
+      return std::nullopt;
+    }
   }
 }
 
@@ -105,6 +123,9 @@ void UnassignedKey(Program& p) {
 }
 
 LoopStep Dispatch(Program& p, const std::string& key) {
+  // A prompt, a list or a screen of its own may take the screen; the strip
+  // comes back with the main panel.
+  HideStationStrip(p);
   const KeyCommand* command = FindCommand(key);
   if (command == nullptr) {
     UnassignedKey(p);
@@ -118,24 +139,52 @@ LoopStep Dispatch(Program& p, const std::string& key) {
 void RedrawAndResend(Program& p) {
   p.console.ClearScreen();
   if (p.link.ReceiverKnown()) {
-    const TuningWords words = ComputeTuningWords(p.live, p.vfos);
+    const TuningWords words = ComputeTuningWords(p.live, p.vfos, p.desk.correction);
     SendAllSettings(p.link, p.live, words);
   }
   DrawPanel(p);
+  DrawStationStrip(p);
 }
 
 LoopStep CommandLoopPass(Program& p, LoopStep redraw) {
   Console& c = p.console;
-  if (redraw != LoopStep::kKeepScreen) RedrawAndResend(p);
+  // A full redraw clears the status and signal rows, which come back with the
+  // next poll, and the resend's bytes wait for the line in between: the
+  // terminal keeps the panel it shows until the new one is whole. The first
+  // panel of a run is shown at once (there is none to keep).
+  const bool full_redraw = redraw != LoopStep::kKeepScreen;
+  Console::PaintHold frame(full_redraw && p.panel_shown ? &c : nullptr);
+  if (full_redraw) RedrawAndResend(p);
   StoreIntoActiveVfo(p.live, p.vfos);
+  ShowNoReceiverLine(p);
   c.PlaceCursor(kPromptRow, kPromptColumn);
-  const std::string key = WaitForCommandKey(p);
-  const LoopStep step = Dispatch(p, key);
+  const std::optional<std::string> key = WaitForCommandKey(p, frame);
+  if (!key) {
+    // As after an unassigned key, without its message: the next pass
+    // resends every setting to the receiver found.
+    IdentifyReceiver(p);
+    c.FlushKeyboard();
+    return LoopStep::kFullRedraw;
+  }
+  const LoopStep step = Dispatch(p, *key);
   if (step != LoopStep::kQuit) c.FlushKeyboard();
   return step;
 }
 
+// The signal log's last interval is written however the run ends.
+class SignalLogFinish {
+ public:
+  explicit SignalLogFinish(Program& p) : p_(p) {}
+  ~SignalLogFinish() { FinishSignalLog(p_); }
+  SignalLogFinish(const SignalLogFinish&) = delete;
+  SignalLogFinish& operator=(const SignalLogFinish&) = delete;
+
+ private:
+  Program& p_;
+};
+
 ProgramEnd RunProgram(Program& p) {
+  const SignalLogFinish finish_log(p);
   try {
     try {
       StartUp(p);

@@ -24,7 +24,7 @@ void TuneTo(Program& p, std::int64_t hz) {
   // Exactly the frequency asked, off any step grid: the tuning command goes
   // out and the frequency line shows it as its picture rounds it.
   SetExactFrequency(p.live, hz);
-  SendTuning(p.link, ComputeTuningWords(p.live, p.vfos));
+  SendTuning(p.link, ComputeTuningWords(p.live, p.vfos, p.desk.correction));
   ShowFrequencyLine(p);
 }
 
@@ -38,7 +38,7 @@ void ChangeMode(Program& p, const HeldMode& held) {
   if (held.passband_hz > 0) live.filter = NearestFilter(held.passband_hz);
   SendFilter(p.link, live);
   SendMode(p.link, live);
-  SendTuning(p.link, ComputeTuningWords(live, p.vfos));
+  SendTuning(p.link, ComputeTuningWords(live, p.vfos, p.desk.correction));
   ShowBandwidthLine(p);
 }
 
@@ -75,7 +75,7 @@ void ChangeAgc(Program& p, net::Agc agc) {
 void ChangeCwPitch(Program& p, int hz) {
   // The offset moves the BFO word.
   p.live.bfo_offset = static_cast<float>(hz);
-  SendTuning(p.link, ComputeTuningWords(p.live, p.vfos));
+  SendTuning(p.link, ComputeTuningWords(p.live, p.vfos, p.desk.correction));
 }
 
 // Takes the slot's set out and carries it out; a run-time failure on the way
@@ -114,6 +114,8 @@ void CarryOutHeldSets(Program& p) {
   CarryOut(p, held.af, ChangeAf);
   CarryOut(p, held.agc, ChangeAgc);
   CarryOut(p, held.cw_pitch, ChangeCwPitch);
+  p.sets_clear_through = held.settled_through();
+  p.sets_clear_at_ms = p.link.clock().MonotonicMs() + p.link.MsUntilDrained();
   p.console.Show();
 }
 

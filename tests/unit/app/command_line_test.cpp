@@ -25,7 +25,19 @@ CommandLine Parse(Executable program, std::vector<std::string> args, const char*
 
 PanelOptions Options(std::string port, std::string dir = ".", std::string trace = "",
                      std::optional<ListenAddress> listen = std::nullopt) {
-  return PanelOptions{std::move(port), std::move(dir), std::move(trace), std::move(listen)};
+  PanelOptions options;
+  options.port_path = std::move(port);
+  options.settings_dir = std::move(dir);
+  options.trace_path = std::move(trace);
+  options.listen = std::move(listen);
+  return options;
+}
+
+PanelOptions Desk(std::string schedule, std::string log = "", std::int64_t interval_ms = 1000,
+                  FrequencyCorrection correction = {}, std::string port = kDefault) {
+  PanelOptions options = Options(std::move(port));
+  options.desk = {std::move(schedule), std::move(log), interval_ms, correction};
+  return options;
 }
 
 struct Case {
@@ -144,6 +156,40 @@ TEST(CommandLine, DemoTakesDirListenHelpAndVersionOnly) {
   for (const Case& c : cases) Check(Executable::kDemo, c);
 }
 
+TEST(CommandLine, TheDesksOptionsOnBothPrograms) {
+  const std::vector<Case> cases = {
+      {{"--schedule", "sked-b24.csv"}, nullptr, Action::kRun, Desk("sked-b24.csv")},
+      {{"--schedule=s.csv", "--log-signal", "s.log"}, nullptr, Action::kRun, Desk("s.csv", "s.log")},
+      {{"--log-signal", "s.log", "--log-interval", "0"}, nullptr, Action::kRun, Desk("", "s.log", 0)},
+      {{"--log-signal", "s.log", "--log-interval", "2.5"}, nullptr, Action::kRun,
+       Desk("", "s.log", 2500)},
+      {{"--log-signal", "s.log", "--log-interval=.25"}, nullptr, Action::kRun,
+       Desk("", "s.log", 250)},
+      {{"--log-signal", "s.log", "--log-interval", "86400"}, nullptr, Action::kRun,
+       Desk("", "s.log", 86400000)},
+      {{"--freq-correction", "-35"}, nullptr, Action::kRun, Desk("", "", 1000, {-35, 0})},
+      {{"--freq-correction=1.2ppm"}, nullptr, Action::kRun, Desk("", "", 1000, {0, 1.2})},
+      {{"--freq-correction", "0"}, nullptr, Action::kRun, Desk("")},
+      {{"--schedule"}, nullptr, Action::kUsageError, {}, "--schedule needs a value"},
+      {{"--schedule="}, nullptr, Action::kUsageError, {}, "--schedule needs a non-empty value"},
+      {{"--log-signal="}, nullptr, Action::kUsageError, {}, "--log-signal needs a non-empty value"},
+      {{"--log-interval", "5"}, nullptr, Action::kUsageError, {}, "--log-interval needs --log-signal"},
+      {{"--log-signal", "l", "--log-interval", "-1"}, nullptr, Action::kUsageError, {},
+       "--log-interval wants seconds"},
+      {{"--log-signal", "l", "--log-interval", "86401"}, nullptr, Action::kUsageError, {},
+       "--log-interval wants seconds"},
+      {{"--log-signal", "l", "--log-interval", "1."}, nullptr, Action::kUsageError, {},
+       "--log-interval wants seconds"},
+      {{"--log-signal", "l", "--log-interval", "1s"}, nullptr, Action::kUsageError, {},
+       "--log-interval wants seconds"},
+      {{"--freq-correction", "20000"}, nullptr, Action::kUsageError, {}, "--freq-correction wants"},
+      {{"--freq-correction", "5 kHz"}, nullptr, Action::kUsageError, {}, "--freq-correction wants"},
+  };
+  for (const Case& c : cases) Check(Executable::kPanel, c);
+  Check(Executable::kDemo, {{"--schedule", "s.csv", "--freq-correction", "12"}, nullptr,
+                            Action::kRun, Desk("s.csv", "", 1000, {12, 0}, "")});
+}
+
 TEST(CommandLine, OnlyAGivenDirCountsAsGiven) {
   EXPECT_FALSE(Parse(Executable::kDemo, {}, nullptr).dir_given);
   EXPECT_TRUE(Parse(Executable::kDemo, {"--dir", "."}, nullptr).dir_given);
@@ -151,10 +197,11 @@ TEST(CommandLine, OnlyAGivenDirCountsAsGiven) {
 
 TEST(CommandLine, UsageAndVersionTexts) {
   const std::string usage = UsageText(Executable::kPanel, "/dev/ttyS9");
-  EXPECT_EQ(usage.rfind("usage: korvanta [-p DEVICE] [-d DIRECTORY] [--trace FILE]\n"
-                        "                [--listen [ADDRESS:]PORT]\n", 0), 0u) << usage;
+  EXPECT_EQ(usage.rfind("usage: korvanta [-p DEVICE] [-d DIRECTORY] [--trace FILE] [--schedule FILE]\n"
+                        "                [--listen [ADDRESS:]PORT] [--log-signal F [--log-interval S]]\n", 0), 0u) << usage;
   EXPECT_NE(usage.find("else\n                        /dev/ttyS9)"), std::string::npos) << usage;
-  for (const std::string line_text : {"--port", "--dir", "--trace", "--listen", "--help", "--version"}) {
+  for (const std::string line_text : {"--port", "--dir", "--trace", "--listen", "--schedule", "--log-signal",
+                                     "--log-interval", "--freq-correction", "--help", "--version"}) {
     EXPECT_NE(usage.find(line_text), std::string::npos) << line_text;
   }
   const std::string demo = UsageText(Executable::kDemo, "");

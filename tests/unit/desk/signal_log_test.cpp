@@ -59,19 +59,19 @@ TEST(FrequencyCorrection, TextsInHzAndPpm) {
   struct Case {
     const char* text;
     bool valid;
-    double value = 0;
-    bool ppm = false;
+    double hz = 0;
+    double ppm = 0;
     double hz_at_10_mhz = 0;
   } cases[] = {
-      {"0", true, 0, false, 0},
-      {"25", true, 25, false, 25},
-      {"-12.5", true, -12.5, false, -12.5},
-      {"+40Hz", true, 40, false, 40},
-      {"1.8ppm", true, 1.8, true, 18},
-      {"-0.7 ppm", true, -0.7, true, -7},
-      {".5", true, 0.5, false, 0.5},
-      {"10000", true, 10000, false, 10000},
-      {"100ppm", true, 100, true, 1000},
+      {"0", true, 0, 0, 0},
+      {"25", true, 25, 0, 25},
+      {"-12.5", true, -12.5, 0, -12.5},
+      {"+40Hz", true, 40, 0, 40},
+      {"1.8ppm", true, 0, 1.8, 18},
+      {"-0.7 ppm", true, 0, -0.7, -7},
+      {".5", true, 0.5, 0, 0.5},
+      {"10000", true, 10000, 0, 10000},
+      {"100ppm", true, 0, 100, 1000},
       {"10000.5", false},
       {"101ppm", false},
       {"", false},
@@ -87,8 +87,8 @@ TEST(FrequencyCorrection, TextsInHzAndPpm) {
     const std::optional<FrequencyCorrection> parsed = ParseFrequencyCorrection(c.text);
     ASSERT_EQ(parsed.has_value(), c.valid);
     if (!parsed) continue;
-    EXPECT_DOUBLE_EQ(parsed->value, c.value);
-    EXPECT_EQ(parsed->ppm, c.ppm);
+    EXPECT_DOUBLE_EQ(parsed->hz, c.hz);
+    EXPECT_DOUBLE_EQ(parsed->ppm, c.ppm);
     EXPECT_DOUBLE_EQ(parsed->HzAt(10e6), c.hz_at_10_mhz);
   }
 }

@@ -6,6 +6,7 @@
 
 #include "base/run_time_error.h"
 #include "link/command_bytes.h"
+#include "state/frequency_hz.h"
 #include "test_rig.h"
 
 namespace korvanta {
@@ -98,6 +99,75 @@ TEST(TuningWords, TableOfCases) {
     EXPECT_EQ(words.bfo, c.bfo);
     EXPECT_EQ(live.bfo_word, c.bfo);
     EXPECT_EQ(Hex(TuningCommand(words)), c.command);
+    // A correction of nothing, in either unit, changes no byte.
+    for (const FrequencyCorrection zero : {FrequencyCorrection{0, 0}, FrequencyCorrection{-0.0, 0},
+                                           FrequencyCorrection{0, -0.0}}) {
+      LiveSettings again = Live(c);
+      VfoBank other;
+      EXPECT_EQ(Hex(TuningCommand(ComputeTuningWords(again, other, zero))), c.command);
+    }
+  }
+}
+
+// The receiver's reference corrected: the words tune the dial frequency
+// plus the correction, in the same double intermediate; the dial frequency,
+// the VFO and the BFO word stay as without it. Worked from the formulas with
+// single-precision stores.
+TEST(TuningWords, ACorrectionMovesOnlyTheTunedFrequency) {
+  struct Case {
+    const char* name;
+    std::size_t base;  // the row of the table above it corrects
+    FrequencyCorrection correction;
+    float fine;
+    const char* command;
+  } cases[] = {
+      // 7.09875 + 0.00004 = 7.09879, stored 7.09878969; x 400 = 2839.5159,
+      // 0.5159 x 13650 = 7041.7.
+      {"am_plus_40_hz", 1, {40, 0}, 7041, "4E 51 67 1B 81 77 70 0D"},
+      // 1.5 ppm of 14.20000076 MHz is 21.3 Hz: 14.20040226, x 400 =
+      // 5680.16090, 0.16090 x 13650 = 2196.3.
+      {"usb_plus_1_5_ppm", 0, {0, 1.5}, 2196, "4E 5C 80 08 94 67 71 0D"},
+      // 7.02805 - 0.00003 = 7.02802, stored 7.02801991; x 400 = 2811.20796,
+      // 0.20796 x 13650 = 2838.7.
+      {"cw_minus_30_hz", 3, {-30, 0}, 2838, "4E 51 4B 0B 16 5C C7 0D"},
+      // -2.5 ppm of 7.02999973 MHz is -17.57 Hz: 7.02803230, x 400 =
+      // 2811.21292, 0.21292 x 13650 = 2906.4.
+      {"cw_minus_2_5_ppm", 3, {0, -2.5}, 2906, "4E 51 4B 0B 5A 5C C7 0D"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TuningCase& base = kTuningCases[c.base];
+    LiveSettings live = Live(base);
+    VfoBank vfos;
+    const TuningWords words = ComputeTuningWords(live, vfos, c.correction);
+    EXPECT_EQ(live.frequency, base.snapped);
+    EXPECT_EQ(vfos.a.frequency, base.snapped);
+    EXPECT_EQ(words.coarse, base.coarse);
+    EXPECT_EQ(words.fine, c.fine);
+    EXPECT_EQ(words.bfo, base.bfo);
+    EXPECT_EQ(Hex(TuningCommand(words)), c.command);
+  }
+}
+
+// A program's exact frequency takes the correction too, in whole fine units:
+// AM 7.1 MHz, filter 0: 7098750 Hz x 5.46 = 38759175 units, 2839 steps of
+// 13650 and 6825; 40 Hz more is 7098790 x 5.46 = 38759393.4, fine 7043.
+TEST(TuningWords, AProgramsExactFrequencyIsCorrectedAlike) {
+  struct Case {
+    FrequencyCorrection correction;
+    const char* command;
+  } cases[] = {
+      {{}, "4E 51 67 1A A9 77 70 0D"},
+      {{0, 0}, "4E 51 67 1A A9 77 70 0D"},
+      {{40, 0}, "4E 51 67 1B 83 77 70 0D"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    LiveSettings live = Live(kTuningCases[1]);
+    SetExactFrequency(live, 7100000);
+    VfoBank vfos;
+    EXPECT_EQ(Hex(TuningCommand(ComputeTuningWords(live, vfos, c.correction))), c.command);
+    EXPECT_EQ(FrequencyHz(live), 7100000);
   }
 }
 

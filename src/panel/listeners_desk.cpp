@@ -1,0 +1,139 @@
+#include "panel/listeners_desk.h"
+
+#include <string>
+
+#include "desk/field_text.h"
+#include "desk/schedule_lookup.h"
+#include "desk/station_strip.h"
+#include "desk/utc_time.h"
+#include "panel/program.h"
+#include "seams/file_system.h"
+#include "state/frequency_hz.h"
+#include "state/tables.h"
+
+namespace korvanta {
+namespace {
+
+// Rows 20-23 from the panel's column to the screen's edge; the panel writes
+// nothing there.
+constexpr int kStripFirstRow = kPanelRow + 11;
+constexpr int kStripColumn = kPanelColumn;
+constexpr int kStripWidth = Screen::kColumns - kStripColumn + 1;
+constexpr std::size_t kPromptWidth = 75;  // what ClearPromptLine blanks
+
+std::int64_t MinuteNow(const Program& p) { return p.desk.utc->UnixMs() / 60'000; }
+
+// Writes the rows and leaves the cursor where it was.
+void WriteStrip(Program& p, const StripRows& rows) {
+  Console& c = p.console;
+  const int row = c.screen().Row();
+  const int column = c.screen().Column();
+  for (int i = 0; i < kStripRows; ++i) {
+    c.PlaceCursor(kStripFirstRow + i, kStripColumn);
+    c.WriteText(rows[static_cast<std::size_t>(i)], Ending::None);
+  }
+  c.screen().MoveCursor(row, column);
+}
+
+// Says something on the prompt row for two seconds, as the panel's own
+// messages do.
+void TellOnPromptRow(Program& p, const std::string& message) {
+  ClearPromptLine(p);
+  p.console.PlaceCursor(kPromptRow, kPromptColumn);
+  p.console.WriteText(message.substr(0, kPromptWidth), Ending::LineEnd);
+  p.console.Pause(2);
+  p.console.PlaceCursor(kPromptRow, kPromptColumn);
+}
+
+// The name of the first memory (not marked deleted) at the dial frequency.
+std::string MemoryNameHere(const Program& p) {
+  const std::string here = StoredNumberText(p.live.frequency);
+  for (int n = 1; n < p.memories.count && n < MemoryBank::kLimit; ++n) {
+    const MemoryFields& f = p.memories.entries[static_cast<std::size_t>(n)].fields;
+    if (f[MemoryField::kMark] != "D" && f[MemoryField::kFrequency] == here) {
+      return Cp437ToUtf8(f[MemoryField::kName]);
+    }
+  }
+  return {};
+}
+
+void WriteLog(Program& p, const std::string& lines) {
+  if (lines.empty() || p.desk.signal_log == nullptr) return;
+  const std::string bytes = p.desk.log_header_due ? SignalLogHeader() + lines : lines;
+  try {
+    p.desk.signal_log->Append(bytes);
+    p.desk.log_header_due = false;
+  } catch (const FileError& error) {
+    p.desk.signal_log = nullptr;
+    TellOnPromptRow(p, " Signal log stopped: " + error.reason() + " (error " +
+                           std::to_string(error.number()) + ").");
+  }
+}
+
+}  // namespace
+
+std::int64_t DialHz(const Program& program) { return FrequencyHz(program.live); }
+
+void DrawStationStrip(Program& p) {
+  ListenersDesk& d = p.desk;
+  if (d.schedule == nullptr) return;
+  d.strip_hz = DialHz(p);
+  d.strip_mode = p.live.mode_name;
+  d.strip_minute = MinuteNow(p);
+  const std::int64_t tolerance = ToleranceHz(d.strip_mode);
+  const StationLookup found =
+      LookUpStations(*d.schedule, d.strip_hz, tolerance, UtcMinuteOf(d.strip_minute * 60'000));
+  WriteStrip(p, StationStripRows(found, tolerance, kStripWidth));
+  d.strip_shown = true;
+}
+
+void UpdateStationStrip(Program& p) {
+  const ListenersDesk& d = p.desk;
+  if (d.schedule == nullptr) return;
+  if (d.strip_shown && d.strip_hz == DialHz(p) && d.strip_mode == p.live.mode_name &&
+      d.strip_minute == MinuteNow(p)) {
+    return;
+  }
+  DrawStationStrip(p);
+}
+
+void HideStationStrip(Program& p) {
+  if (!p.desk.strip_shown) return;
+  StripRows blank;
+  for (std::string& row : blank) row = std::string(kStripWidth, ' ');
+  WriteStrip(p, blank);
+  p.desk.strip_shown = false;
+}
+
+void TellDeskStartMessage(Program& p) {
+  if (p.desk.start_message.empty()) return;
+  const std::string message = std::move(p.desk.start_message);
+  p.desk.start_message.clear();
+  TellOnPromptRow(p, message);
+}
+
+void LogSignalReading(Program& p, float value, float shown_db) {
+  ListenersDesk& d = p.desk;
+  if (d.signal_log == nullptr) return;
+  const LogSetup setup{DialHz(p),
+                       p.live.mode_name,
+                       static_cast<int>(FilterBandwidth(p.live.filter)),
+                       p.live.agc_name,
+                       p.vfos.active,
+                       MemoryNameHere(p)};
+  const LogReading reading{d.utc->UnixMs(), value, shown_db};
+  WriteLog(p, d.log_interval.Add(setup, reading, p.console.clock().MonotonicMs()));
+}
+
+void FinishSignalLog(Program& p) {
+  if (p.desk.signal_log == nullptr) return;
+  const std::string line = p.desk.log_interval.Finish();
+  if (line.empty()) return;
+  // The run is ending: a failure now has no prompt row to be told on.
+  try {
+    p.desk.signal_log->Append(p.desk.log_header_due ? SignalLogHeader() + line : line);
+  } catch (const FileError&) {
+  }
+}
+
+}  // namespace korvanta
