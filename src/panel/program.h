@@ -49,8 +49,16 @@ struct Program {
   // they are held until it does.
   bool remote_sets_allowed = false;
   HeldSets held_sets;
+  // The sets up to `sets_clear_through` have all left the line by
+  // `sets_clear_at_ms` (monotonic); the last strength reading came from a
+  // poll that began once every set up to `strength_fresh_through` had, and
+  // the receiver's answers to queries sent before them had ended.
+  std::uint64_t sets_clear_through = 0;
+  std::int64_t sets_clear_at_ms = 0;
+  std::uint64_t strength_fresh_through = 0;
   bool sweeping = false;                // a held set ends the sweep
   std::optional<float> last_strength;   // the value of the last poll
+  bool port_seen_missing = false;       // the lost line's device path was gone
   ListenersDesk desk;                   // off unless the run was given it
 
   float& MutedVolumeOfActive() { return muted_volume[vfos.active == 'A' ? 0 : 1]; }

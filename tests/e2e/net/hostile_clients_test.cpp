@@ -49,8 +49,9 @@ TEST_F(HostileClients, EightAtOnceAFlooderASilentReaderAndOneKilledMidLine) {
     pane.SendKey("Up");
     char row[64];
     std::snprintf(row, sizeof row, " F)requency =  %.5f    Up/Down arrows", 1.39 + 0.005 * step);
+    // Shown at the next command key wait, past the flush of the keys typed
+    // during the command.
     ASSERT_TRUE(pane.WaitForRow(9, row, 5000)) << Dump(pane);
-    TmuxSession::Sleep(150);  // past the flush of keys typed during the command
   }
   // The well-behaved ones are still served.
   clients[0]->Send("f\n");

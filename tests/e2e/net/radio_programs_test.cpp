@@ -3,10 +3,7 @@
 // simulated receiver.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "network_client.h"
@@ -15,25 +12,7 @@
 namespace korvanta::testing {
 namespace {
 
-// Standard output and error of a command, as one text.
-std::string Output(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen((command + " 2>&1").c_str(), "r"), ::pclose);
-  std::string out;
-  if (!pipe) return out;
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe.get()) != nullptr) out += buffer.data();
-  return out;
-}
-
-class RadioPrograms : public ProgramPane {
- protected:
-  void SetUp() override {
-    ProgramPane::SetUp();
-    port_ = FreePort();
-  }
-  std::string Listening() const { return "--listen " + std::to_string(port_); }
-  int port_ = 0;
-};
+using RadioPrograms = ListeningPane;
 
 TEST_F(RadioPrograms, APythonHamlibScriptSetsAndReadsFrequencyModeAfAndStrength) {
   ASSERT_TRUE(std::filesystem::exists("/usr/lib/python3/dist-packages/Hamlib.py"))
@@ -46,7 +25,7 @@ TEST_F(RadioPrograms, APythonHamlibScriptSetsAndReadsFrequencyModeAfAndStrength)
       << Dump(pane);
 
   const std::string script = std::string(KORVANTA_SOURCE_DIR) + "/tests/e2e/net/hamlib_client.py";
-  EXPECT_EQ(Output("/usr/bin/python3 " + ShellQuote(script) + " " + std::to_string(port_)),
+  EXPECT_EQ(CommandOutput("/usr/bin/python3 " + ShellQuote(script) + " " + std::to_string(port_)),
             "open 0\n"
             "set_freq 0\n"
             "get_freq 7074000 0\n"
