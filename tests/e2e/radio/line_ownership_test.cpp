@@ -106,7 +106,8 @@ TEST_F(LineOwnership, AHangUpLetsTheLineGoAtOnceAndEnterReconnects) {
   // Noticed by the signal-strength poll: no key is needed to let go.
   EXPECT_TRUE(pane.WaitFor([&](const auto&) { return SerialLinesOf(panel).empty(); }, 10000))
       << SerialLinesOf(panel).size();
-  EXPECT_FALSE(fs::exists(LockFileFor(dir.path(), first)));
+  // The lock files go right after the descriptor (never before it).
+  EXPECT_TRUE(pane.WaitFor([&](const auto&) { return !fs::exists(LockFileFor(dir.path(), first)); }, 2000));
 
   ASSERT_TRUE(pane.WaitFor([&](const auto&) { return LinesMade(sim).size() == 2; }, 10000));
   pane.SendKey("Enter");  // unassigned: identifies again, reopening the path
