@@ -25,6 +25,7 @@ python3 "$here/link_figures.py" --build "$build_dir" "$@" | table
 python3 "$here/syscall_figures.py" --build "$build_dir" | table
 python3 "$here/no_receiver_idle.py" --build "$build_dir" | table
 python3 "$here/net_figures.py" --build "$build_dir" "$@" | table
+python3 "$here/tab_figures.py" --build "$build_dir" | table
 "$here/sweep_period.sh" "$build_dir" | tail -n +2 |
   awk '{n = split($0, a, "  +"); printf "%s\t%s\n", "sweep: " a[1], a[n]}' | table
 python3 "$here/companion_figures.py" --build "$build_dir" | table

@@ -1,20 +1,30 @@
 #!/usr/bin/env bash
-# Runs the README's two commands on a clean Debian, as an ordinary user who
-# may use sudo, and times them.
+# Runs the README's commands on a clean Debian, as an ordinary user who may
+# use sudo, and times them.
 #
 #   scripts/fresh-machine-check.sh [--readme FILE] [--keep] [SOURCE]
 #
 # SOURCE is a git repository (or a path git can clone; default: this tree's
-# repository at its current commit). The commands are the first code block
-# of FILE (default: SOURCE's own README.md). A clean Debian root is made with
-# debootstrap (minbase plus sudo), an ordinary user "ham" with password-less
-# sudo is made in it, SOURCE is cloned into that user's home, and then:
+# repository at its current commit). The commands are those of FILE (default:
+# SOURCE's own README.md): the two of its first code block, the one of the
+# block after "build and run the panel on your receiver", and its Install
+# line. A clean Debian root is made with debootstrap (minbase plus sudo), an
+# ordinary user "ham" with password-less sudo is made in it, SOURCE is cloned
+# into that user's home, and a copy of that root is kept for the third
+# command, so that it too starts with nothing installed. Then:
 #   1. the first command runs in an 80x25 tmux pane; timed until the demo's
 #      first screen shows (its "Not able to read history file." message, as
 #      every demo starts from the defaults) and until the panel's title
 #      shows, then Q quits the demo;
-#   2. the second command runs to its end; timed, with its ctest summary.
-# Needs root, tmux and git on this machine; installs debootstrap if missing.
+#   2. the second command runs to its end; timed, with its ctest summary;
+#   3. the Install line runs after it, then `man korvanta` and `file` must work;
+#   4. in the copy, the third command runs in an 80x25 pane with its port
+#      /dev/ttyUSB0 replaced by a korvanta-sim (this machine's build, copied
+#      in) linked at ~/receiver; timed until the title shows the receiver's
+#      ROM and until the status row is complete, then Q quits.
+# The commands run on at most 8 CPUs (taskset: their nproc says 8).
+# Needs root, tmux, git and a built korvanta-sim (it is built if missing) on
+# this machine; installs debootstrap if missing.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -75,26 +85,6 @@ debootstrap --variant=minbase --include=sudo "$suite" "$root" "$mirror" >"$log/d
   { tail -20 "$log/debootstrap" >&2; exit 1; }
 echo "   $(( $(date +%s) - start )) s"
 
-# What a booted machine has: /proc, a /dev with the usual nodes, this
-# machine's pseudo-terminals (so that the tmux pane is the user's terminal),
-# a /run with a writable /run/lock, a /tmp.
-mount_at "$root/proc" -t proc proc
-mount_at "$root/sys" -t sysfs sysfs
-mount_at "$root/dev" -t tmpfs -o mode=0755,nosuid tmpfs
-for node in "null c 1 3" "zero c 1 5" "full c 1 7" "random c 1 8" "urandom c 1 9" "tty c 5 0" "ptmx c 5 2"; do
-  set -- $node
-  mknod -m 0666 "$root/dev/$1" "$2" "$3" "$4"
-done
-mkdir -p "$root/dev/pts" "$root/dev/shm"
-ln -s /proc/self/fd "$root/dev/fd"
-ln -s /proc/self/fd/0 "$root/dev/stdin"
-ln -s /proc/self/fd/1 "$root/dev/stdout"
-ln -s /proc/self/fd/2 "$root/dev/stderr"
-mount_at "$root/dev/pts" --bind /dev/pts
-mount_at "$root/dev/shm" -t tmpfs -o mode=1777 tmpfs
-mount_at "$root/run" -t tmpfs -o mode=0755 tmpfs
-mkdir -m 1777 "$root/run/lock"
-mount_at "$root/tmp" -t tmpfs -o mode=1777 tmpfs
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 echo "$(hostname)" > "$root/etc/hostname"
 printf '127.0.0.1 localhost\n127.0.1.1 %s\n::1 localhost\n' "$(hostname)" > "$root/etc/hosts"
@@ -109,19 +99,69 @@ git clone -q "$source" "$home/korvanta"
 echo "   source: $(git -C "$home/korvanta" log -1 --format='%h %s')"
 chroot "$root" chown -R "$user:$user" "/home/$user/korvanta"
 
+# The third command's clean root, before anything is installed in the first.
+root3=$scratch/root3
+cp -a "$root" "$root3"
+home3=$root3/home/$user
+
+# What a booted machine has: /proc, a /dev with the usual nodes, this
+# machine's pseudo-terminals (so that the tmux pane is the user's terminal),
+# a /run with a writable /run/lock, a /tmp.
+mount_root() {  # mount_root ROOT
+  local r=$1
+  mount_at "$r/proc" -t proc proc
+  mount_at "$r/sys" -t sysfs sysfs
+  mount_at "$r/dev" -t tmpfs -o mode=0755,nosuid tmpfs
+  for node in "null c 1 3" "zero c 1 5" "full c 1 7" "random c 1 8" "urandom c 1 9" "tty c 5 0" "ptmx c 5 2"; do
+    set -- $node
+    mknod -m 0666 "$r/dev/$1" "$2" "$3" "$4"
+  done
+  mkdir -p "$r/dev/pts" "$r/dev/shm"
+  ln -s /proc/self/fd "$r/dev/fd"
+  ln -s /proc/self/fd/0 "$r/dev/stdin"
+  ln -s /proc/self/fd/1 "$r/dev/stdout"
+  ln -s /proc/self/fd/2 "$r/dev/stderr"
+  mount_at "$r/dev/pts" --bind /dev/pts
+  mount_at "$r/dev/shm" -t tmpfs -o mode=1777 tmpfs
+  mount_at "$r/run" -t tmpfs -o mode=0755 tmpfs
+  mkdir -m 1777 "$r/run/lock"
+  mount_at "$r/tmp" -t tmpfs -o mode=1777 tmpfs
+}
+mount_root "$root"
+mount_root "$root3"
+
 readme=${readme:-$home/korvanta/README.md}
 commands=$(awk '/^```/ {n++; next} n == 1' "$readme")
 first=$(sed -n 1p <<<"$commands")
 second=$(sed -n 2p <<<"$commands")
 [ -n "$first" ] && [ -n "$second" ] || { echo "no two commands in $readme" >&2; exit 1; }
+# The first code block after the line that names it.
+third=$(awk 'tolower($0) ~ /build and run the panel on your receiver/ {found = 1}
+             found && /^```/ {n++; next} found && n == 1 {print; exit}' "$readme")
+install_line=$(grep -m1 '^- \*\*Install\*\*' "$readme" | sed 's/^[^`]*`\([^`]*\)`.*/\1/')
+[ -n "$third" ] || { echo "no command to run the panel on the receiver in $readme" >&2; exit 1; }
+[ -n "$install_line" ] || { echo "no Install line in $readme" >&2; exit 1; }
+case $third in
+  *" -p /dev/ttyUSB0"*) third=${third//-p \/dev\/ttyUSB0/-p \$HOME\/receiver} ;;
+  *) echo "the third command names no -p /dev/ttyUSB0 to stand in for: $third" >&2; exit 1 ;;
+esac
 printf 'cd ~/korvanta\n%s\necho "first command ended with status $?" > ~/first.status\n' "$first" > "$home/first.sh"
 printf 'cd ~/korvanta\n%s\n' "$second" > "$home/second.sh"
-chroot "$root" chown "$user:$user" "/home/$user/first.sh" "/home/$user/second.sh"
+printf 'cd ~/korvanta\n%s\n' "$install_line" > "$home/install.sh"
+chroot "$root" chown "$user:$user" "/home/$user/first.sh" "/home/$user/second.sh" "/home/$user/install.sh"
+printf 'cd ~/korvanta\nkorvanta-sim --link ~/receiver --log ~/sim.log >/dev/null 2>&1 &\n%s\necho "third command ended with status $?" > ~/third.status\n' \
+  "$third" > "$home3/third.sh"
+chroot "$root3" chown "$user:$user" "/home/$user/third.sh"
+sim=$top/build/korvanta-sim
+[ -x "$sim" ] || cmake --build "$top/build" --target korvanta-sim >/dev/null
+install -m 0755 "$sim" "$root3/usr/local/bin/korvanta-sim"
+cpus=$(nproc); [ "$cpus" -gt 8 ] && cpus=8
+on_cpus=(taskset -c "0-$((cpus - 1))")
 
 echo "== the first command, in an 80x25 terminal, until the demo shows"
 start=$(date +%s.%N)
 tmux -L "$sock" -f /dev/null new-session -d -s fresh -x 80 -y 25 \
-  "env TERM=tmux-256color /usr/sbin/chroot $root /usr/sbin/runuser -l $user -c 'bash ~/first.sh'; sleep 600"
+  "env TERM=tmux-256color ${on_cpus[*]} /usr/sbin/chroot $root /usr/sbin/runuser -l $user -c 'bash ~/first.sh'; sleep 600"
 # The pane's output goes to the terminal, not to a file; keep a copy.
 tmux -L "$sock" pipe-pane -t fresh "cat >> $log/first.pane"
 first_screen=
@@ -155,10 +195,64 @@ tmux -L "$sock" kill-server 2>/dev/null || true
 echo "== the second command, to its end"
 start=$(date +%s.%N)
 status=0
-env TERM=dumb /usr/sbin/chroot "$root" /usr/sbin/runuser -l "$user" -c 'bash ~/second.sh' </dev/null >"$log/second" 2>&1 || status=$?
+env TERM=dumb "${on_cpus[@]}" /usr/sbin/chroot "$root" /usr/sbin/runuser -l "$user" -c 'bash ~/second.sh' </dev/null >"$log/second" 2>&1 || status=$?
 echo "   $(seconds "$start" "$(date +%s.%N)") s, status $status"
 grep -E "tests passed|tests failed" "$log/second" | sed 's/^/   /' || true
 sed -n '/The following tests FAILED/,$p' "$log/second" | sed 's/^/   /'
 cp "$log/second" "/var/tmp/korvanta-fresh-second.log"
 echo "   full output: /var/tmp/korvanta-fresh-second.log"
+
+echo "== the Install line, then man and file"
+start=$(date +%s.%N)
+install_status=0
+env TERM=dumb "${on_cpus[@]}" /usr/sbin/chroot "$root" /usr/sbin/runuser -l "$user" -c 'bash ~/install.sh' \
+  </dev/null >"$log/install" 2>&1 || install_status=$?
+echo "   $(seconds "$start" "$(date +%s.%N)") s, status $install_status"
+[ "$install_status" = 0 ] || { tail -20 "$log/install" | sed 's/^/   /'; status=1; }
+manual=$(/usr/sbin/chroot "$root" /usr/sbin/runuser -l "$user" -c 'man -P cat korvanta' 2>&1 || true)
+if grep -q 'keyboard control panel' <<<"$manual"; then
+  echo "   man korvanta: works as $user"
+else
+  echo "   man korvanta: FAILED:" >&2; head -5 <<<"$manual" | sed 's/^/   /' >&2; status=1
+fi
+if /usr/sbin/chroot "$root" /usr/sbin/runuser -l "$user" -c 'file /usr/bin/korvanta' | grep -q ELF; then
+  echo "   file: installed"
+else
+  echo "   file: FAILED" >&2; status=1
+fi
+
+echo "== the third command (the panel on the receiver) in a clean root, korvanta-sim at ~/receiver"
+start=$(date +%s.%N)
+tmux -L "$sock" -f /dev/null new-session -d -s third -x 80 -y 25 \
+  "env TERM=tmux-256color ${on_cpus[*]} /usr/sbin/chroot $root3 /usr/sbin/runuser -l $user -c 'bash ~/third.sh'; sleep 600"
+tmux -L "$sock" pipe-pane -t third "cat >> $log/third.pane"
+titled=
+complete=
+for _ in $(seq 1 18000); do
+  pane=$(tmux -L "$sock" capture-pane -p -t third)
+  if [ -z "$titled" ] && grep -q "PC Radio (ROM 1\.06)" <<<"$pane"; then titled=$(date +%s.%N); fi
+  # The status row: time, mode, bandwidth, VFO and AGC.
+  if [ -n "$titled" ] && sed -n 5p <<<"$pane" | grep -qE '^ [0-9]{2}:[0-9]{2}:[0-9]{2}  [A-Z]+ +[0-9]+ +VFO [AB] +[A-Z]+'; then
+    complete=$(date +%s.%N)
+    break
+  fi
+  [ -f "$home3/third.status" ] && break
+  sleep 0.1
+done
+if [ -z "$complete" ]; then
+  echo "   the panel did not show the receiver; the pane:" >&2
+  tmux -L "$sock" capture-pane -p -t third -S -40 >&2 || true
+  exit 1
+fi
+echo "   $(seconds "$start" "$titled") s from the start of the command to the panel with the receiver (ROM 1.06)"
+echo "   $(seconds "$start" "$complete") s to a complete status row"
+tmux -L "$sock" capture-pane -p -t third > "$log/third.screen"
+tmux -L "$sock" send-keys -t third q
+for _ in $(seq 1 40); do [ -f "$home3/third.status" ] && break; sleep 0.25; done
+echo "   $(cat "$home3/third.status" 2>/dev/null || echo 'the panel did not end after Q')"
+if [ -f "$home3/.local/share/korvanta/KORVAHST.DAT" ]; then
+  echo "   Q saved ~/.local/share/korvanta/KORVAHST.DAT (directory mode $(stat -c %a "$home3/.local/share/korvanta"))"
+else
+  echo "   Q saved no ~/.local/share/korvanta/KORVAHST.DAT" >&2; status=1
+fi
 exit "$status"

@@ -1,5 +1,6 @@
 #include "net/client_session.h"
 
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -8,10 +9,34 @@
 namespace korvanta::net {
 
 void ClientSession::Receive(std::string_view bytes) {
-  for (const char c : bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (Stopped()) return;  // after q, or once the client is to be dropped
-    TakeByte(c);
+    if (Parked()) {
+      if (parked_input_.size() + bytes.size() - i > kOutputLimit) {
+        overflowed_ = true;
+        return;
+      }
+      parked_input_.append(bytes.substr(i));
+      return;
+    }
+    TakeByte(bytes[i]);
   }
+}
+
+void ClientSession::Resume(bool give_up) {
+  if (!Parked()) return;
+  if (give_up) own_set_mark_ = 0;
+  RunRequests(std::exchange(parked_, {}));
+  if (Parked()) return;
+  Receive(std::exchange(parked_input_, {}));
+}
+
+bool ClientSession::WaitsForFreshStrength(const Request& request) const {
+  if (own_set_mark_ == 0 || request.command == nullptr) return false;
+  if (request.command->long_name != "get_level" || request.arguments.empty()) return false;
+  const std::string& level = request.arguments.front();
+  if (level != "STRENGTH" && level != "RAWSTR") return false;
+  return !rig_.StrengthFreshFor(own_set_mark_);
 }
 
 void ClientSession::Sent(std::size_t count) {
@@ -44,12 +69,25 @@ void ClientSession::HandleLine(std::string_view line) {
     return;
   }
   std::optional<Request> waiting = std::exchange(waiting_, std::nullopt);
-  for (Request& request : ParseLine(line, std::move(waiting))) {
+  std::vector<Request> requests = ParseLine(line, std::move(waiting));
+  RunRequests(std::deque<Request>(std::make_move_iterator(requests.begin()),
+                                  std::make_move_iterator(requests.end())));
+}
+
+void ClientSession::RunRequests(std::deque<Request> requests) {
+  for (; !requests.empty(); requests.pop_front()) {
+    Request& request = requests.front();
     if (!request.Complete()) {
       waiting_ = std::move(request);
       return;
     }
+    if (WaitsForFreshStrength(request)) {
+      parked_ = std::move(requests);
+      return;
+    }
+    const std::uint64_t sets_before = rig_.SetsTaken();
     Send(FormatAnswer(request, RunRequest(request, rig_)));
+    if (rig_.SetsTaken() != sets_before) own_set_mark_ = rig_.SetsTaken();
     if (request.command != nullptr && request.command->shape == Shape::kQuitReport) closing_ = true;
     if (Stopped()) return;
   }

@@ -4,6 +4,8 @@
 // out with Sent(), and closes on Closing() once Output() is empty, or at
 // once on MustDisconnect().
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,9 +34,21 @@ class ClientSession {
   bool Closing() const { return closing_; }           // q was received
   bool MustDisconnect() const { return overflowed_; }  // answers piled up
 
+  // A STRENGTH or RAWSTR read that follows this client's own set waits for
+  // a reading taken after the set went onto the line (a scanning program
+  // reads the new frequency's signal, not the old one's); the client's
+  // later requests wait behind it, other clients do not.
+  bool Parked() const { return !parked_.empty(); }
+  // Goes on with a parked client once the reading may be fresh; `give_up`
+  // answers the waiting read from the reading there is.
+  void Resume(bool give_up = false);
+
  private:
   void TakeByte(char c);
   void HandleLine(std::string_view line);
+  // Runs the requests in order until one is incomplete or must wait.
+  void RunRequests(std::deque<Request> requests);
+  bool WaitsForFreshStrength(const Request& request) const;
   void Send(const std::string& text);
   bool Stopped() const { return closing_ || overflowed_; }
 
@@ -45,6 +59,9 @@ class ClientSession {
   std::string output_;
   bool closing_ = false;
   bool overflowed_ = false;
+  std::uint64_t own_set_mark_ = 0;  // the sets taken after this client's last
+  std::deque<Request> parked_;      // a strength read and what followed it
+  std::string parked_input_;        // bytes received while parked
 };
 
 }  // namespace korvanta::net

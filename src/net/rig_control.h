@@ -61,6 +61,14 @@ class RigControl {
   // One line for get_info, e.g. the receiver's identification.
   virtual std::string InfoText() const = 0;
 
+  // Sets taken so far (all clients), counted from 1: a client keeps the
+  // count after its own set as a mark.
+  virtual std::uint64_t SetsTaken() const { return 0; }
+  // True when the strength reading comes from a poll that began after every
+  // set up to `mark` had gone onto the line, or when no such poll will come
+  // (no receiver).
+  virtual bool StrengthFreshFor(std::uint64_t /*mark*/) const { return true; }
+
   // False while the panel cannot take a change (a prompt is open, a sweep
   // runs): every set is then answered "rejected" without a call.
   virtual bool SetsAllowed() const = 0;

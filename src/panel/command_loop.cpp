@@ -80,11 +80,14 @@ class RemoteSetsOpen {
   Program& p_;
 };
 
-std::string WaitForCommandKey(Program& p) {
+// `frame` holds the paint of a full redraw until the first poll has drawn
+// its lines, so the panel reaches the terminal whole, as one frame.
+std::string WaitForCommandKey(Program& p, Console::PaintHold& frame) {
   Console& c = p.console;
   const RemoteSetsOpen open(p);
-  // What the command did is on the screen before the next poll goes out;
-  // every wait after that paints first by itself.
+  // What the command did is on the screen before the next poll goes out
+  // (unless it waits for the poll's lines); every wait after that paints
+  // first by itself.
   c.Show();
   TellDeskStartMessage(p);
   for (;;) {
@@ -92,6 +95,11 @@ std::string WaitForCommandKey(Program& p) {
     CarryOutHeldSets(p);
     UpdateStationStrip(p);
     PollSignalStrength(p);
+    if (frame.holding()) {
+      frame.Release();
+      c.Show();
+    }
+    p.panel_shown = true;
     std::string key = c.ReadKeyNow();
     if (!key.empty()) return key;
     // Without a receiver the poll returns at once: block until a key comes.
@@ -132,10 +140,16 @@ void RedrawAndResend(Program& p) {
 
 LoopStep CommandLoopPass(Program& p, LoopStep redraw) {
   Console& c = p.console;
-  if (redraw != LoopStep::kKeepScreen) RedrawAndResend(p);
+  // A full redraw clears the status and signal rows, which come back with the
+  // next poll, and the resend's bytes wait for the line in between: the
+  // terminal keeps the panel it shows until the new one is whole. The first
+  // panel of a run is shown at once (there is none to keep).
+  const bool full_redraw = redraw != LoopStep::kKeepScreen;
+  Console::PaintHold frame(full_redraw && p.panel_shown ? &c : nullptr);
+  if (full_redraw) RedrawAndResend(p);
   StoreIntoActiveVfo(p.live, p.vfos);
   c.PlaceCursor(kPromptRow, kPromptColumn);
-  const std::string key = WaitForCommandKey(p);
+  const std::string key = WaitForCommandKey(p, frame);
   const LoopStep step = Dispatch(p, key);
   if (step != LoopStep::kQuit) c.FlushKeyboard();
   return step;

@@ -144,4 +144,10 @@ std::string PanelAsRig::InfoText() const {
 // the command wait instead of being refused.
 bool PanelAsRig::SetsAllowed() const { return true; }
 
+std::uint64_t PanelAsRig::SetsTaken() const { return program_.held_sets.last_ticket(); }
+
+bool PanelAsRig::StrengthFreshFor(std::uint64_t mark) const {
+  return !program_.link.ReceiverKnown() || program_.strength_fresh_through >= mark;
+}
+
 }  // namespace korvanta

@@ -30,6 +30,8 @@ class PanelAsRig : public net::RigControl {
   const net::ReceiverFacts& Facts() const override { return facts_; }
   std::string InfoText() const override;
   bool SetsAllowed() const override;
+  std::uint64_t SetsTaken() const override;
+  bool StrengthFreshFor(std::uint64_t mark) const override;
 
  private:
   // How the panel stands now, for the set being taken.

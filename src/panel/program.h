@@ -38,6 +38,7 @@ struct Program {
   // LinkFallback (the receiver is taken as absent and the run goes on); not
   // armed, GeneralErrorHandler ends the run. Only IdentifyReceiver arms it.
   bool fallback_armed = false;
+  bool panel_shown = false;             // a whole panel has reached the terminal
   std::array<float, 2> muted_volume{};  // per VFO, index 0 for A
   std::string settings_dir;             // where the settings file lives
   bool make_settings_dir = false;       // the user's data directory: the first save makes it
@@ -48,6 +49,13 @@ struct Program {
   // they are held until it does.
   bool remote_sets_allowed = false;
   HeldSets held_sets;
+  // The sets up to `sets_clear_through` have all left the line by
+  // `sets_clear_at_ms` (monotonic); the last strength reading came from a
+  // poll that began once every set up to `strength_fresh_through` had, and
+  // the receiver's answers to queries sent before them had ended.
+  std::uint64_t sets_clear_through = 0;
+  std::int64_t sets_clear_at_ms = 0;
+  std::uint64_t strength_fresh_through = 0;
   bool sweeping = false;                // a held set ends the sweep
   std::optional<float> last_strength;   // the value of the last poll
   ListenersDesk desk;                   // off unless the run was given it

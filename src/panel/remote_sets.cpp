@@ -114,6 +114,8 @@ void CarryOutHeldSets(Program& p) {
   CarryOut(p, held.af, ChangeAf);
   CarryOut(p, held.agc, ChangeAgc);
   CarryOut(p, held.cw_pitch, ChangeCwPitch);
+  p.sets_clear_through = held.settled_through();
+  p.sets_clear_at_ms = p.link.clock().MonotonicMs() + p.link.MsUntilDrained();
   p.console.Show();
 }
 

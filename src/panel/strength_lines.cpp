@@ -1,5 +1,6 @@
 #include "panel/strength_lines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -12,6 +13,10 @@
 
 namespace korvanta {
 namespace {
+
+// A strength reply and the receiver's answer to the query's second carriage
+// return: six bytes at 1200 bit/s.
+constexpr std::int64_t kLongestReplyMs = 50;
 
 void DrawLines(const Program& program, float db, float bar) {
   Console& c = program.console;
@@ -41,9 +46,16 @@ void DrawLines(const Program& program, float db, float bar) {
 }  // namespace
 
 void PollSignalStrength(Program& program) {
+  // A reading belongs to the sets that had left the line, and whose earlier
+  // queries' answers had ended, before this query went out; a set carried
+  // out while it waits counts for a later poll.
+  const bool clear = program.link.clock().MonotonicMs() >=
+                     program.sets_clear_at_ms + kLongestReplyMs;
+  const std::uint64_t settled = clear ? program.sets_clear_through : program.strength_fresh_through;
   const std::optional<float> value = PollStrength(program.link);
   if (!value) return;
   program.last_strength = value;
+  program.strength_fresh_through = std::max(program.strength_fresh_through, settled);
   const float db = StrengthDb(*value);
   LogSignalReading(program, *value, static_cast<float>(std::fabs(static_cast<double>(db) - 5)));
   float bar = static_cast<float>(static_cast<double>(db) / 2 - 10);

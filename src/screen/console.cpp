@@ -141,6 +141,8 @@ void Console::FlushKeyboard() { terminal_.Flush(); }
 
 std::string Console::TimeOfDayText() const { return korvanta::TimeOfDayText(clock_.Now()); }
 
-void Console::Show() { terminal_.Show(screen_); }
+void Console::Show() {
+  if (paint_holds_ == 0) terminal_.Show(screen_);
+}
 
 }  // namespace korvanta

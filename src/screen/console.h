@@ -63,9 +63,31 @@ class Console {
   // hh:mm:ss, rounded on the hundredths.
   std::string TimeOfDayText() const;
 
-  // Paints the model on the terminal. Every wait does this first; a run that
-  // ends paints its last screen so.
+  // Paints the model on the terminal, unless a PaintHold stands. Every wait
+  // does this first; a run that ends paints its last screen so.
   void Show();
+
+  // While one stands, nothing is painted (the before-sleep paint included):
+  // the terminal keeps the screen it shows until the model is whole again,
+  // and then gets the difference as one frame.
+  // A hold made without a console holds nothing.
+  class PaintHold {
+   public:
+    explicit PaintHold(Console* console) : console_(console) {
+      if (console_ != nullptr) ++console_->paint_holds_;
+    }
+    ~PaintHold() { Release(); }
+    PaintHold(const PaintHold&) = delete;
+    PaintHold& operator=(const PaintHold&) = delete;
+    bool holding() const { return console_ != nullptr; }
+    void Release() {
+      if (console_ != nullptr) --console_->paint_holds_;
+      console_ = nullptr;
+    }
+
+   private:
+    Console* console_;
+  };
 
  private:
   void FitRule(std::size_t length);
@@ -75,6 +97,7 @@ class Console {
   Terminal& terminal_;
   Clock& clock_;
   Screen screen_;
+  int paint_holds_ = 0;
 };
 
 }  // namespace korvanta

@@ -46,6 +46,10 @@ class FakeRigControl : public RigControl {
   const ReceiverFacts& Facts() const override { return facts; }
   std::string InfoText() const override { return info; }
   bool SetsAllowed() const override { return sets_allowed; }
+  std::uint64_t SetsTaken() const override { return sets_taken; }
+  bool StrengthFreshFor(std::uint64_t mark) const override {
+    return !strength_lags || fresh_through >= mark;
+  }
 
   std::int64_t frequency_hz = 7'100'000;
   Mode mode = Mode::kUsb;
@@ -61,6 +65,9 @@ class FakeRigControl : public RigControl {
   ReceiverFacts facts{{6000, 2400, 500, 8000}, {10, 1000}};
   std::string info = "RX-320 ROM 1.06";
   bool sets_allowed = true;
+  std::uint64_t sets_taken = 0;     // counted by every set
+  bool strength_lags = false;       // then a reading is fresh up to fresh_through
+  std::uint64_t fresh_through = 0;
   int set_result = kOk;  // what every set answers
   std::vector<std::string> calls;
 
@@ -68,6 +75,7 @@ class FakeRigControl : public RigControl {
   template <typename Apply>
   int Record(std::string call, Apply apply) {
     calls.push_back(std::move(call));
+    ++sets_taken;
     if (set_result == kOk) apply();
     return set_result;
   }

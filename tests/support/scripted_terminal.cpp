@@ -42,6 +42,7 @@ void ScriptedTerminal::Do(std::function<void()> action, std::int64_t after_ms) {
 void ScriptedTerminal::Show(const Screen& screen) {
   shown_ = screen;
   ++shows_;
+  if (on_show_) on_show_(screen);
 }
 
 void ScriptedTerminal::Deliver() {

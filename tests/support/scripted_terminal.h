@@ -80,6 +80,8 @@ class ScriptedTerminal : public Terminal {
   // The last screen painted by Show, with its cursor.
   const Screen& shown() const { return shown_; }
   int shows() const { return shows_; }
+  // Called with every screen painted, for tests that look at each frame.
+  void set_on_show(std::function<void(const Screen&)> watcher) { on_show_ = std::move(watcher); }
 
  private:
   struct Event {
@@ -100,6 +102,7 @@ class ScriptedTerminal : public Terminal {
   std::int64_t last_at_ms_ = 0;
   Screen shown_;
   int shows_ = 0;
+  std::function<void(const Screen&)> on_show_;
   int beeps_ = 0;
   int flushed_ = 0;
   bool end_when_exhausted_ = false;

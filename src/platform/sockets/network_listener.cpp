@@ -3,7 +3,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 #include <iterator>
 
 namespace korvanta {
@@ -35,6 +37,36 @@ NetworkListener::NetworkListener(Poller& poller, TcpListener& listener, net::Rig
     const Paused paused([this] { Resume(); });
     AcceptAll();
   });
+  parked_work_ = poller_.AddWork({[this] { return MsUntilParkedGiveUp(); }, [this] { ResumeParked(); }, {}});
+}
+
+std::int64_t NetworkListener::MsUntilParkedGiveUp() const {
+  std::int64_t soonest = -1;
+  for (const auto& [fd, client] : clients_) {
+    if (client.parked_since_ms < 0) continue;
+    const std::int64_t left =
+        std::max<std::int64_t>(0, client.parked_since_ms + kFreshStrengthBoundMs - poller_.NowMs());
+    if (soonest < 0 || left < soonest) soonest = left;
+  }
+  return soonest;
+}
+
+void NetworkListener::ResumeParked() {
+  std::vector<int> done;
+  for (auto& [fd, client] : clients_) {
+    net::ClientSession& session = *client.session;
+    if (!session.Parked()) continue;
+    const std::int64_t now = poller_.NowMs();
+    if (client.parked_since_ms < 0) client.parked_since_ms = now;
+    session.Resume(now - client.parked_since_ms >= kFreshStrengthBoundMs);
+    if (!session.Parked()) client.parked_since_ms = -1;
+    if (session.MustDisconnect() || !Write(client)) done.push_back(fd);
+  }
+  for (const int fd : done) {
+    ::close(fd);
+    clients_.erase(fd);
+  }
+  Resume();
 }
 
 NetworkListener::~NetworkListener() {
@@ -49,7 +81,8 @@ void NetworkListener::Pause() {
 void NetworkListener::Resume() {
   listening_.SetEvents(POLLIN);
   for (auto& [fd, client] : clients_) {
-    short events = POLLIN;
+    // A parked client's requests wait in its socket, not in the panel.
+    short events = client.session->Parked() ? 0 : POLLIN;
     if (!client.session->Output().empty()) events |= POLLOUT;
     client.source.SetEvents(events);
   }

@@ -3,6 +3,7 @@
 // protocol session on a non-blocking socket, served as sources of the
 // panel's one wait.
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -25,12 +26,21 @@ class NetworkListener {
 
   std::size_t clients() const { return clients_.size(); }
 
+  // Longest a client's strength read waits for a reading taken after its
+  // set (the panel polls only at its command wait): then it is answered
+  // from the reading there is.
+  static constexpr std::int64_t kFreshStrengthBoundMs = 1000;
+
  private:
   struct Client {
     int fd;
     std::unique_ptr<net::ClientSession> session;
     Poller::Source source;
+    std::int64_t parked_since_ms = -1;  // its session waits for a fresh reading
   };
+  // Goes on with clients parked for a fresh strength reading.
+  void ResumeParked();
+  std::int64_t MsUntilParkedGiveUp() const;
   void AcceptAll();
   void Serve(int fd, short revents);
   // False when the client is done and must be closed.
@@ -46,6 +56,7 @@ class NetworkListener {
   net::RigControl& rig_;
   Poller::Source listening_;
   std::map<int, Client> clients_;  // by descriptor
+  Poller::Timer parked_work_;
 };
 
 }  // namespace korvanta

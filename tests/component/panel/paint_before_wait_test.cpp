@@ -106,5 +106,68 @@ TEST(PaintBeforeWait, AfterUpTheNewFrequencyIsOnTheScreenBeforeTheNextReplyWait)
   EXPECT_EQ(rig.RowAtPollAfter(after_up + 1), " F)requency =  1.39500    Up/Down arrows");
 }
 
+// Every screen painted from a full-redraw command on, as the rows that tell
+// the frames apart: the status row's VFO, the signal line, the Tab row.
+struct Frame {
+  std::string vfo;     // "VFO A", "VFO B" or "" (status row blank)
+  bool signal;         // row 7 holds a reading
+  std::string tab_row;
+};
+
+std::vector<Frame> FramesAfter(PaintRig& rig, const std::string& key, const std::string& answer) {
+  std::vector<Frame> frames;
+  rig.terminal.Do([&] {
+    rig.terminal.set_on_show([&](const Screen& screen) {
+      const std::string row5 = screen.RowText(5);
+      const std::size_t vfo = row5.find("VFO ");
+      frames.push_back({vfo == std::string::npos ? "" : row5.substr(vfo, 5),
+                        screen.RowText(7).find_first_not_of(' ') != std::string::npos,
+                        screen.RowText(17).substr(0, 22)});
+    });
+  }, kStartUp);
+  rig.terminal.Key(key, 1);
+  if (!answer.empty()) rig.terminal.Type(answer);
+  rig.terminal.Do([] {}, 1000);
+  rig.Run();
+  rig.terminal.set_on_show({});
+  return frames;
+}
+
+TEST(PaintBeforeWait, AFullRedrawReachesTheTerminalAsOneFrameWithTheFirstPollsLines) {
+  struct Case {
+    const char* what;
+    std::string key, answer, vfo, tab_row;
+  };
+  const Case cases[] = {
+      {"Tab", keys::kTab, "", "VFO B", " Tab   Switch to VFO A"},
+      {"F answered", "F", "7.1", "VFO A", " Tab   Switch to VFO B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PaintRig rig;
+    const std::vector<Frame> frames = FramesAfter(rig, c.key, c.answer);
+    ASSERT_FALSE(frames.empty());
+    bool finished = false;
+    for (const Frame& f : frames) {
+      // A prompt's own screens come first; no frame shows the status row or
+      // the signal line blank.
+      EXPECT_NE(f.vfo, "") << "a frame with the status row blank";
+      EXPECT_TRUE(f.signal) << "a frame with the signal line blank";
+      finished = finished || (f.vfo == c.vfo && f.tab_row == c.tab_row);
+    }
+    EXPECT_TRUE(finished) << "the new panel was never painted";
+  }
+}
+
+TEST(PaintBeforeWait, WithoutAReceiverAFullRedrawIsPaintedAtOnce) {
+  PaintRig rig;
+  rig.receiver.device().options().silent = true;
+  std::string tab_row_shown;
+  rig.terminal.Key(keys::kTab, kStartUp);
+  rig.terminal.Do([&] { tab_row_shown = rig.terminal.shown().RowText(17).substr(0, 22); }, 20);
+  rig.Run();
+  EXPECT_EQ(tab_row_shown, " Tab   Switch to VFO A");
+}
+
 }  // namespace
 }  // namespace korvanta::testing

@@ -35,23 +35,31 @@ struct ProgramRun {
   std::optional<ProgramEnd> end;  // empty when the script ran out first
 };
 
+// A rig whose script ends the run when its keys are used up, its keys
+// coming after start-up.
+inline void ScriptAfterStartUp(TestRig& rig) {
+  rig.terminal.set_end_when_exhausted(true);
+  // Start-up takes a few seconds of the fake clock (calibration, the
+  // messages and their pauses): the scripted keys come after it.
+  rig.terminal.Do([] {}, kStartUp);
+}
+
+// The run's end, or nothing when the script ran out first.
+inline std::optional<ProgramEnd> RunToTheEnd(TestRig& rig) {
+  try {
+    return RunProgram(rig.program);
+  } catch (const ScriptEnded&) {
+    return std::nullopt;
+  }
+}
+
 class ProgramTest : public ::testing::Test {
  protected:
   explicit ProgramTest(sim::DeviceOptions options = {}) : rig(std::move(options)) {
-    rig.terminal.set_end_when_exhausted(true);
-    // Start-up takes a few seconds of the fake clock (calibration, the
-    // messages and their pauses): the scripted keys come after it.
-    rig.terminal.Do([] {}, kStartUp);
+    ScriptAfterStartUp(rig);
   }
 
-  ProgramRun Run() {
-    ProgramRun run;
-    try {
-      run.end = RunProgram(rig.program);
-    } catch (const ScriptEnded&) {
-    }
-    return run;
-  }
+  ProgramRun Run() { return ProgramRun{RunToTheEnd(rig)}; }
 
   TestRig rig;
 };

@@ -32,19 +32,14 @@ TEST(RefusedAnswers, NoTypedAnswerEndsTheSessionAndQSaves) {
   for (const SessionCase& c : kSessions) {
     SCOPED_TRACE(c.what);
     TestRig rig;
-    rig.terminal.set_end_when_exhausted(true);
-    rig.terminal.Do([] {}, kStartUp);
+    ScriptAfterStartUp(rig);
     for (const Entry& e : c.entries) {
       rig.terminal.Key(e.key, kGap);
       for (const std::string& answer : e.answers) rig.terminal.Type(answer);
     }
     rig.terminal.Key(keys::kUp, kGap);  // tunes at once with the step in force
     rig.terminal.Key("Q", kGap);
-    std::optional<ProgramEnd> end;
-    try {
-      end = RunProgram(rig.program);
-    } catch (const ScriptEnded&) {
-    }
+    const std::optional<ProgramEnd> end = RunToTheEnd(rig);
     ASSERT_TRUE(end.has_value()) << "the keys ran out before Q ended the run";
     EXPECT_EQ(end->status, 0) << end->error_line;
     EXPECT_TRUE(rig.program.link.ReceiverKnown()) << "a failure dropped the receiver";

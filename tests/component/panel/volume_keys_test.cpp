@@ -48,19 +48,14 @@ VolumeSession EndsToTheBottom(int count, const char* value, int byte) {
 void RunSession(const VolumeSession& s, bool with_receiver) {
   SCOPED_TRACE(std::string(s.what) + (with_receiver ? ", receiver" : ", no receiver"));
   TestRig rig(with_receiver ? sim::DeviceOptions{} : Silent());
-  rig.terminal.set_end_when_exhausted(true);
-  rig.terminal.Do([] {}, kStartUp);
+  ScriptAfterStartUp(rig);
   rig.terminal.Key("V", kGap);
   rig.terminal.Type(s.answer);
   for (const std::string& key : s.keys) rig.terminal.Key(key, kGap);
   std::string row12;
   rig.terminal.Do([&] { row12 = rig.Trimmed(12); }, kGap);
   rig.terminal.Key("Q", kGap);
-  std::optional<ProgramEnd> end;
-  try {
-    end = RunProgram(rig.program);
-  } catch (const ScriptEnded&) {
-  }
+  const std::optional<ProgramEnd> end = RunToTheEnd(rig);
   ASSERT_TRUE(end.has_value()) << "the keys ran out before Q ended the run";
   EXPECT_EQ(end->status, 0) << end->error_line;
   std::string expected = std::string(" V)olume    = ") + s.value;

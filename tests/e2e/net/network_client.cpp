@@ -24,14 +24,17 @@ int FreePort() {
   return ntohs(at.sin_port);
 }
 
-std::string Rigctl(int port, const std::string& commands) {
-  const std::string command = "rigctl -m 2 -r 127.0.0.1:" + std::to_string(port) + " " + commands + " 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+std::string CommandOutput(const std::string& command) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen((command + " 2>&1").c_str(), "r"), ::pclose);
   std::string out;
   if (!pipe) return out;
   std::array<char, 4096> buffer{};
   while (std::fgets(buffer.data(), buffer.size(), pipe.get()) != nullptr) out += buffer.data();
   return out;
+}
+
+std::string Rigctl(int port, const std::string& commands) {
+  return CommandOutput("rigctl -m 2 -r 127.0.0.1:" + std::to_string(port) + " " + commands);
 }
 
 RawClient::RawClient(int port) {

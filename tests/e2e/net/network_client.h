@@ -11,9 +11,23 @@ namespace korvanta::testing {
 // A port nobody listens on now (bound to 0 and let go).
 int FreePort();
 
+// A shell command's standard output and error, as one text.
+std::string CommandOutput(const std::string& command);
+
 // rigctl -m 2 against the panel: its standard output (errors too, on one
 // stream), each command of `commands` an argument of its own.
 std::string Rigctl(int port, const std::string& commands);
+
+// A panel test with a free port for the panel to listen on.
+class ListeningPane : public ProgramPane {
+ protected:
+  void SetUp() override {
+    ProgramPane::SetUp();
+    port_ = FreePort();
+  }
+  std::string Listening() const { return "--listen " + std::to_string(port_); }
+  int port_ = 0;
+};
 
 // A raw TCP client on 127.0.0.1.
 class RawClient {

@@ -2,9 +2,11 @@
 // the panel serves the network control port while the operator works.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "network_client.h"
 #include "sim_process.h"
@@ -12,15 +14,9 @@
 namespace korvanta::testing {
 namespace {
 
-class Rigctl : public ProgramPane {
+class Rigctl : public ListeningPane {
  protected:
-  void SetUp() override {
-    ProgramPane::SetUp();
-    port_ = FreePort();
-  }
-  std::string Listening() const { return "--listen " + std::to_string(port_); }
   std::string Ask(const std::string& commands) const { return korvanta::testing::Rigctl(port_, commands); }
-  int port_ = 0;
 };
 
 TEST_F(Rigctl, DrivesThePanelAsItsKeysWould) {
@@ -154,6 +150,70 @@ TEST_F(Rigctl, InsideAPromptSetsAreHeldAndCarriedOutAfterIt) {
   EXPECT_TRUE(pane.WaitForExit(10000));
 }
 
+// A strength read right after the client's own set is answered from a poll
+// whose query followed the set on the line: after the receiver retuned and
+// answered a query sent after it.
+TEST_F(Rigctl, AStrengthReadAfterASetBelongsToTheNewFrequency) {
+  SimProcess sim(dir_.path());
+  TmuxSession pane(Panel("", Listening()), dir_.path());
+  ASSERT_TRUE(pane.WaitForRow(2, kTitleWithReceiver, kStartMs)) << Dump(pane);
+  ASSERT_TRUE(pane.WaitForText("=")) << Dump(pane);
+  RawClient client(port_);
+  ASSERT_TRUE(client.connected());
+  ASSERT_TRUE(client.Send("F 7100000\nl RAWSTR\n"));
+  EXPECT_EQ(client.Receive(7), "RPRT 0\n");
+  std::string raw;
+  while (raw.empty() || raw.back() != '\n') {
+    const std::string more = client.Receive(1);
+    ASSERT_FALSE(more.empty()) << raw;
+    raw += more;
+  }
+  // Both ways the line keeps its order: the receiver answers its queries one
+  // by one, so the reply to the first query that followed the tuning is the
+  // reply whose number is that query's.
+  const std::string tuning = "4E 51 67 1A A9 82 1A 0D 0D";
+  std::string log;
+  std::vector<int> readings;  // every strength reply, in order
+  std::size_t query = 0;      // the first query after the tuning, from 1
+  auto read_log = [&] {
+    log.clear();
+    std::vector<unsigned char> out;
+    for (const std::string& line : sim.LogLines()) {
+      log += line + "\n";
+      const std::size_t at = line.find(" out ");
+      if (at != std::string::npos) out.push_back(static_cast<unsigned char>(std::stoi(line.substr(at + 5), nullptr, 16)));
+    }
+    const std::string in = sim.BytesIn();
+    const std::size_t tuned = in.find(tuning);
+    if (tuned == std::string::npos) return false;
+    query = 1;
+    for (std::size_t x = in.find("58 0D 0D"); x != std::string::npos && x < tuned; x = in.find("58 0D 0D", x + 1)) {
+      ++query;
+    }
+    readings.clear();
+    // Replies: X and two bytes then CR; Z CR; the identification up to CR.
+    for (std::size_t i = 0; i < out.size();) {
+      if (out[i] == 'X' && i + 3 < out.size()) {
+        readings.push_back(out[i + 1] * 128 + out[i + 2]);
+        i += 4;
+      } else {
+        while (i < out.size() && out[i] != '\r') ++i;
+        ++i;
+      }
+    }
+    return readings.size() >= query + 3;
+  };
+  ASSERT_TRUE(Eventually(read_log, 3000)) << log;
+  // The reading answered is one of those replies or a later one, and none
+  // of the ones before (the station at 1.39 MHz reads far stronger).
+  const int answered = std::stoi(raw);
+  const auto fresh_from = readings.begin() + static_cast<std::ptrdiff_t>(query - 1);
+  EXPECT_NE(std::find(fresh_from, readings.end(), answered), readings.end()) << "query " << query << "\n" << log;
+  EXPECT_EQ(std::find(readings.begin(), fresh_from, answered), fresh_from) << "query " << query << "\n" << log;
+  pane.SendKey("q");
+  EXPECT_TRUE(pane.WaitForExit(10000));
+}
+
 // A set during a sweep ends it as a key would, then tunes.
 TEST_F(Rigctl, ASetDuringASweepEndsItAndThenTunes) {
   SimProcess sim(dir_.path());
@@ -163,10 +223,10 @@ TEST_F(Rigctl, ASetDuringASweepEndsItAndThenTunes) {
   ASSERT_TRUE(pane.WaitForText("Tune  U)p  D)own or M)emory:")) << Dump(pane);
   pane.SendKey("u");
   ASSERT_TRUE(pane.WaitForText("Press R to Reverse")) << Dump(pane);
-  EXPECT_EQ(Ask("F 7100000"), "");
-  EXPECT_TRUE(pane.WaitForRow(9, " F)requency =  7.10000    Up/Down arrows", 3000)) << Dump(pane);
+  EXPECT_EQ(Ask("F 7100000"), "") << Dump(pane);
+  EXPECT_TRUE(pane.WaitForRow(9, " F)requency =  7.10000    Up/Down arrows", 5000)) << Dump(pane);
   TmuxSession::Sleep(1500);  // a sweep still running would have stepped on
-  EXPECT_EQ(pane.Row(9).substr(0, 26), " F)requency =  7.10000    ");
+  EXPECT_EQ(pane.Row(9).substr(0, 26), " F)requency =  7.10000    ") << Dump(pane);
   EXPECT_EQ(pane.Row(7).find("Press R"), std::string::npos) << Dump(pane);
   pane.SendKey("q");
   EXPECT_TRUE(pane.WaitForExit(10000));

@@ -131,3 +131,44 @@ TEST(ClientSession, AClientThatReadsStaysConnected) {
 
 }  // namespace
 }  // namespace korvanta::net
+
+namespace korvanta::net {
+namespace {
+
+// A strength read after the client's own set waits for a reading taken
+// after that set; what the client sent after it waits behind it; a client
+// that set nothing reads at once.
+TEST(ClientSession, AStrengthReadAfterOwnSetWaitsForAFreshReading) {
+  testing::FakeRigControl rig;
+  rig.strength_lags = true;
+  ClientSession setter(rig);
+  ClientSession other(rig);
+  EXPECT_EQ(Exchange(setter, {"F 7100000\nl STRENGTH\nf\n"}), "RPRT 0\n");
+  EXPECT_TRUE(setter.Parked());
+  EXPECT_EQ(Exchange(setter, {"l RAWSTR\n"}), "");
+  EXPECT_EQ(Exchange(other, {"l STRENGTH\n"}), "0\n");  // raw 501: S9
+  setter.Resume();
+  EXPECT_EQ(Exchange(setter, {}), "");  // no fresh reading yet
+  rig.fresh_through = 1;
+  setter.Resume();
+  EXPECT_FALSE(setter.Parked());
+  EXPECT_EQ(Exchange(setter, {}), "0\n7100000\n501\n");
+  // Reads without a new set of its own are fresh already.
+  EXPECT_EQ(Exchange(setter, {"l STRENGTH\n"}), "0\n");
+}
+
+TEST(ClientSession, AParkedReadGivenUpIsAnsweredFromTheReadingThereIs) {
+  testing::FakeRigControl rig;
+  rig.strength_lags = true;
+  ClientSession session(rig);
+  EXPECT_EQ(Exchange(session, {"F 7100000 l RAWSTR v\n"}), "RPRT 0\n");
+  ASSERT_TRUE(session.Parked());
+  session.Resume(/*give_up=*/true);
+  EXPECT_EQ(Exchange(session, {}), "501\nVFOA\n");
+  EXPECT_EQ(Exchange(session, {"l RAWSTR\n"}), "501\n");  // the set is forgotten
+  EXPECT_EQ(Exchange(session, {"L AF 0.5\nl STRENGTH\n"}), "RPRT 0\n");  // a new set waits again
+  EXPECT_TRUE(session.Parked());
+}
+
+}  // namespace
+}  // namespace korvanta::net
