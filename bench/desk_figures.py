@@ -72,6 +72,19 @@ def key_to_screen(build, extra, keys, rng):
     return samples
 
 
+def readings(entries):
+    """Answers that carry a reading ("X", two bytes, CR) in what the receiver
+    sent; the "Z CR" it gives for a command's second CR carries none."""
+    sent = b"".join(d for _, k, d in entries if k == "out")
+    count, i = 0, 0
+    while i < len(sent):
+        if sent[i:i + 1] == b"X" and i + 3 < len(sent) and sent[i + 3:i + 4] == b"\r":
+            count, i = count + 1, i + 4
+        else:
+            i += 1
+    return count
+
+
 def log_run(build, seconds, schedule):
     rig = SimRig(build)
     log = os.path.join(rig.work, "signal.csv")
@@ -84,13 +97,21 @@ def log_run(build, seconds, schedule):
         t0 = time.time()
         panel.pump(t0 + seconds)
         took = time.time() - t0
+        # Q, not a signal: the poll under way finishes and its line is written.
+        panel.send(b"q")
+        try:
+            panel.pump(time.time() + 5)
+        except (RuntimeError, OSError):
+            pass  # the panel closed its terminal: it has ended
         panel.stop()
-        polls = sum(d.count(POLL) for _, k, d in rig.entries() if k == "in")
+        entries = rig.entries()
+        polls = sum(d.count(POLL) for _, k, d in entries if k == "in")
+        answered = readings(entries)
         with open(log) as f:
             lines = f.read().splitlines()[1:]
         stamps = [line.split(",", 1)[0] for line in lines]
         whole = all(line.count(",") == 10 for line in lines)
-        return took, polls, len(lines), whole, len(set(stamps)) == len(stamps)
+        return took, polls, answered, len(lines), whole, len(set(stamps)) == len(stamps)
     finally:
         rig.close()
 
@@ -131,9 +152,10 @@ def main():
     out(f"desk: Up key to the screen, --schedule, --log-signal at 0 s, --freq-correction "
         f"({len(with_options)} of {a.keys})", med_p90(with_options, 1, " ms"))
 
-    took, polls, lines, whole, distinct = log_run(a.build, a.log_seconds, schedule)
-    out(f"desk: --log-interval 0 over {took:.0f} s: polls sent / log lines / lost",
-        f"{polls} / {lines} / {polls - lines}")
+    took, polls, answered, lines, whole, distinct = log_run(a.build, a.log_seconds, schedule)
+    out(f"desk: --log-interval 0 over {took:.0f} s: polls sent / answered with a reading / log lines",
+        f"{polls} / {answered} / {lines}")
+    out("desk: readings without a log line (lost)", answered - lines)
     out("desk: every log line whole (11 fields) / time stamps all distinct",
         f"{'yes' if whole else 'NO'} / {'yes' if distinct else 'NO'}")
     out("desk: key gaps uniform 150-450 ms, seed", seed)
