@@ -105,7 +105,7 @@ def main():
     p = argparse.ArgumentParser()
     p.add_argument("--build", default="build")
     p.add_argument("--runs", type=int, default=3)
-    p.add_argument("--dwell", type=int, nargs="*", default=[None, 500],
+    p.add_argument("--dwell", type=int, nargs="*", default=[None],
                    help="dwell times to scan with (none: the scan's default)")
     a = p.parse_args()
     floor = POINTS * FLOOR_BYTES * BYTE_MS / 1000

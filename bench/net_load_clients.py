@@ -5,7 +5,9 @@ programs polling the receiver do: each connects, and ten times a second sends
 until stdin closes or SIGTERM, then prints one line: clients, requests sent,
 answered, answers that were not a number, answer time median / p90 / max in
 ms, and cycles that found the previous one still waiting for an answer.
-  bench/net_load_clients.py PORT [--clients N] [--rate HZ] [--seed N]"""
+With --flat-out each client sends its next request as soon as the last one is
+answered, with no pause.
+  bench/net_load_clients.py PORT [--clients N] [--rate HZ | --flat-out] [--seed N]"""
 import argparse
 import os
 import random
@@ -42,6 +44,7 @@ def main():
     ap.add_argument("port", type=int)
     ap.add_argument("--clients", type=int, default=4)
     ap.add_argument("--rate", type=float, default=10)
+    ap.add_argument("--flat-out", action="store_true")
     ap.add_argument("--seed", type=int, default=None)
     a = ap.parse_args()
     rng = random.Random(a.seed)
@@ -52,13 +55,19 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: stop.append(1))
     sent = answered = bad = overrun = 0
     answer_ms = []
+    if a.flat_out:  # each starts at once; then every answer brings the next request
+        for c in clients:
+            c.send(b"f\n", now)
+            sent += 1
     try:
         while not stop:
             now = time.time()
             wake = min(c.next_cycle for c in clients)
             fds = [c.sock for c in clients] + [sys.stdin]
             try:
-                ready, _, _ = select.select(fds, [], [], max(0.0, wake - now))
+                # Flat out, a client waits only for its answer.
+                timeout = None if a.flat_out else max(0.0, wake - now)
+                ready, _, _ = select.select(fds, [], [], timeout)
             except InterruptedError:
                 continue
             if sys.stdin in ready and not os.read(sys.stdin.fileno(), 4096):
@@ -77,10 +86,14 @@ def main():
                     answer_ms.append((now - t) * 1000)
                     bad += not NUMBER.match(line)
                     c.pending = None
-                    if command == b"f\n":
-                        c.send(b"l STRENGTH\n", now)
+                    if command == b"f\n" or a.flat_out:
+                        c.send(b"l STRENGTH\n" if command == b"f\n" else b"f\n", now)
                         sent += 1
-                if now >= c.next_cycle:
+                if a.flat_out:
+                    if not c.pending:
+                        c.send(b"f\n", now)
+                        sent += 1
+                elif now >= c.next_cycle:
                     c.next_cycle += period
                     if c.pending:
                         overrun += 1

@@ -10,8 +10,8 @@ namespace korvanta {
 std::string UsageText(Executable program, std::string_view default_port) {
   const std::string listen =
       "      --listen [ADDRESS:]PORT\n"
-      "                        the network control port; ADDRESS is numeric, IPv6 in\n"
-      "                        brackets (default 127.0.0.1)\n"
+      "                        the network control port; ADDRESS is a name or a\n"
+      "                        number, IPv6 in brackets (default 127.0.0.1)\n"
       "      --schedule FILE   who is on the air (rows 20-23), from an EiBi schedule\n"
       "      --log-signal FILE signal strength CSV; --log-interval SECONDS (1, 0: all)\n"
       "      --freq-correction VALUE  the receiver's error, Hz or ppm (as 1.5ppm)\n"

@@ -24,6 +24,31 @@ bool IsNumericAddress(int family, const std::string& text) {
   return ::inet_pton(family, text.c_str(), &buffer) == 1;
 }
 
+bool IsLabelCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+}
+
+// A host name as the resolver takes one: labels of letters, digits and
+// hyphens (not at either end), 1 to 63 characters, joined by dots. Digits
+// and dots alone are an IPv4 address and must be a valid one.
+bool IsHostName(std::string_view text) {
+  if (text.empty() || text.size() > 253) return false;
+  if (text.find_first_not_of("0123456789.") == std::string_view::npos) {
+    return IsNumericAddress(AF_INET, std::string(text));
+  }
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t dot = text.find('.', start);
+    const std::string_view label = text.substr(start, dot == std::string_view::npos ? dot : dot - start);
+    if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
+    for (const char c : label) {
+      if (!IsLabelCharacter(c)) return false;
+    }
+    if (dot == std::string_view::npos) return true;
+    start = dot + 1;
+  }
+}
+
 }  // namespace
 
 std::optional<ListenAddress> ParseListenAddress(std::string_view text) {
@@ -38,7 +63,8 @@ std::optional<ListenAddress> ParseListenAddress(std::string_view text) {
     port = text.substr(close + 2);
   } else if (const std::size_t colon = text.rfind(':'); colon != std::string_view::npos) {
     listen.address = std::string(text.substr(0, colon));
-    if (!IsNumericAddress(AF_INET, listen.address)) return std::nullopt;
+    // The name is looked up when the port is bound (getaddrinfo).
+    if (!IsHostName(listen.address)) return std::nullopt;
     port = text.substr(colon + 1);
   }
   const std::optional<int> number = PortNumber(port);

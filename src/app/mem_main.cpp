@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/companion_arguments.h"
+#include "app/config_file.h"
 #include "app/settings_directory.h"
 #include "memory_files/memory_csv.h"
 #include "memory_files/settings_memories.h"
@@ -29,8 +30,9 @@ using namespace korvanta::memory_files;
 constexpr const char* kUsage =
     "usage: korvanta-mem [-d DIR] export --format chirp|csv [FILE]\n"
     "       korvanta-mem [-d DIR] import [--dry-run] FILE\n"
-    "  -d, --dir DIR   the settings directory (default: the panel's, the current\n"
-    "                  directory when KORVAHST.DAT is there, else $XDG_DATA_HOME/korvanta)\n"
+    "  -d, --dir DIR   the settings directory (default: the panel's: korvanta.conf's dir,\n"
+    "                  else the current directory when KORVAHST.DAT is there,\n"
+    "                  else $XDG_DATA_HOME/korvanta)\n"
     "  --format F      chirp: CHIRP's generic CSV; csv: the panel's own fields\n"
     "  --dry-run       show what the import would change, and change nothing\n"
     "  -h, --help      this text\n"
@@ -82,7 +84,18 @@ Options ParseOptions(int argc, char** argv) {
     UsageError("unknown command " + o.command);
   }
   if (words.size() == 2) o.file = words[1];
-  const SettingsDirectory chosen = FindSettingsDirectory(o.dir);
+  // The panel's choice: --dir, else korvanta.conf's dir, else the lookup.
+  std::string dir_given = o.dir;
+  if (dir_given.empty()) {
+    const UserPlaces places = UserPlacesFromEnvironment();
+    const ConfigReading config = ReadConfigFile(ConfigFilePath(places), places.home);
+    if (!config.problem.empty()) {
+      std::fprintf(stderr, "korvanta-mem: %s\n", config.problem.c_str());  // as the panel says it
+      std::exit(2);
+    }
+    dir_given = config.config.dir;
+  }
+  const SettingsDirectory chosen = FindSettingsDirectory(dir_given);
   o.dir = chosen.path;
   o.make_dir = chosen.made_on_first_save;
   return o;

@@ -10,7 +10,7 @@
 namespace korvanta {
 
 // Where the network control port listens: a numeric IPv4 or IPv6 address
-// (IPv6 without its brackets) and a port number.
+// (IPv6 without its brackets) or a host name, and a port number.
 struct ListenAddress {
   std::string address = "127.0.0.1";
   int port = 0;  // 1-65535

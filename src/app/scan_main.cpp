@@ -43,7 +43,7 @@ constexpr const char* kUsage =
     "usage: korvanta-scan [options] START STOP STEP\n"
     "  START, STOP, STEP   frequencies: MHz, or with a unit (9400kHz, 5kHz, 500Hz)\n"
     "  --host [ADDRESS:]PORT  the rigctld-protocol server (default 127.0.0.1:4532)\n"
-    "  --dwell MS          wait after each set before reading the strength (default 50)\n"
+    "  --dwell MS          wait after each set before reading the strength (default 0)\n"
     "  --repeat N          scan N times and draw one row a pass (default 1)\n"
     "  --csv FILE          write every reading: frequency_hz,utc,raw,db\n"
     "  --svg FILE          write the plot as a standalone SVG picture\n"
@@ -60,7 +60,11 @@ constexpr double kPeakRiseDb = 10;
 struct Options {
   std::vector<std::string> positional;
   ListenAddress host{"127.0.0.1", 4532};
-  std::int64_t dwell_ms = 50;
+  // None: the panel answers a strength read after a set from a poll that
+  // began after the tuning command had left the line, by then about 0.1 s
+  // old, which is time enough for the receiver's AGC. A server that
+  // answers from an older reading (or a slow AGC) wants --dwell.
+  std::int64_t dwell_ms = 0;
   int repeat = 1;
   std::size_t rows = 8;
   std::string csv, svg, schedule;

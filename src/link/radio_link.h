@@ -32,6 +32,7 @@ class RadioLink {
   // OpenRadioLink: closes the channel if open, opens it again. Sends nothing.
   void Open();
   bool ChannelFailed() const { return channel_failed_; }
+  const std::string& path() const { return path_; }
 
   std::size_t BytesWaiting();
   std::string ReadAllWaiting();

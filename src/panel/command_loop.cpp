@@ -7,6 +7,7 @@
 #include "panel/identify_receiver.h"
 #include "panel/key_table.h"
 #include "panel/main_screen.h"
+#include "panel/no_receiver_line.h"
 #include "panel/program.h"
 #include "panel/remote_sets.h"
 #include "panel/settings_file_commands.h"
@@ -81,8 +82,9 @@ class RemoteSetsOpen {
 };
 
 // `frame` holds the paint of a full redraw until the first poll has drawn
-// its lines, so the panel reaches the terminal whole, as one frame.
-std::string WaitForCommandKey(Program& p, Console::PaintHold& frame) {
+// its lines, so the panel reaches the terminal whole, as one frame. The key,
+// or nothing when the receiver's adapter came back by itself.
+std::optional<std::string> WaitForCommandKey(Program& p, Console::PaintHold& frame) {
   Console& c = p.console;
   const RemoteSetsOpen open(p);
   // What the command did is on the screen before the next poll goes out
@@ -102,8 +104,14 @@ std::string WaitForCommandKey(Program& p, Console::PaintHold& frame) {
     p.panel_shown = true;
     std::string key = c.ReadKeyNow();
     if (!key.empty()) return key;
-    // Without a receiver the poll returns at once: block until a key comes.
-    if (!p.link.ReceiverKnown()) c.WaitForKey(-1);
+    // Without a receiver the poll returns at once: block until a key comes,
+    // and while the line is lost look once a second whether it is back.
+    if (p.link.ReceiverKnown()) continue;
+    if (!p.link.ChannelFailed()) {
+      c.WaitForKey(-1);
+    } else if (!c.WaitForKey(kReplugCheckMs) && PortCameBack(p)) {
+      return std::nullopt;
+    }
   }
 }
 
@@ -148,9 +156,17 @@ LoopStep CommandLoopPass(Program& p, LoopStep redraw) {
   Console::PaintHold frame(full_redraw && p.panel_shown ? &c : nullptr);
   if (full_redraw) RedrawAndResend(p);
   StoreIntoActiveVfo(p.live, p.vfos);
+  ShowNoReceiverLine(p);
   c.PlaceCursor(kPromptRow, kPromptColumn);
-  const std::string key = WaitForCommandKey(p, frame);
-  const LoopStep step = Dispatch(p, key);
+  const std::optional<std::string> key = WaitForCommandKey(p, frame);
+  if (!key) {
+    // As after an unassigned key, without its message: the next pass
+    // resends every setting to the receiver found.
+    IdentifyReceiver(p);
+    c.FlushKeyboard();
+    return LoopStep::kFullRedraw;
+  }
+  const LoopStep step = Dispatch(p, *key);
   if (step != LoopStep::kQuit) c.FlushKeyboard();
   return step;
 }

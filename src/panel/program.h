@@ -58,6 +58,7 @@ struct Program {
   std::uint64_t strength_fresh_through = 0;
   bool sweeping = false;                // a held set ends the sweep
   std::optional<float> last_strength;   // the value of the last poll
+  bool port_seen_missing = false;       // the lost line's device path was gone
   ListenersDesk desk;                   // off unless the run was given it
 
   float& MutedVolumeOfActive() { return muted_volume[vfos.active == 'A' ? 0 : 1]; }

@@ -29,14 +29,17 @@ class Paused {
 
 }  // namespace
 
-NetworkListener::NetworkListener(Poller& poller, TcpListener& listener, net::RigControl& rig)
-    : poller_(poller), listener_(listener), rig_(rig) {
-  listening_ = poller_.Add(listener_.fd(), POLLIN, [this](short revents) {
-    if ((revents & POLLIN) == 0) return;
-    Pause();
-    const Paused paused([this] { Resume(); });
-    AcceptAll();
-  });
+NetworkListener::NetworkListener(Poller& poller, TcpListener& listener, net::RigControl& rig,
+                                 std::int64_t idle_ms)
+    : poller_(poller), listener_(listener), rig_(rig), idle_ms_(idle_ms) {
+  for (const int fd : listener_.fds()) {
+    listening_.push_back(poller_.Add(fd, POLLIN, [this, fd](short revents) {
+      if ((revents & POLLIN) == 0) return;
+      Pause();
+      const Paused paused([this] { Resume(); });
+      AcceptAll(fd);
+    }));
+  }
   parked_work_ = poller_.AddWork({[this] { return MsUntilParkedGiveUp(); }, [this] { ResumeParked(); }, {}});
 }
 
@@ -74,12 +77,12 @@ NetworkListener::~NetworkListener() {
 }
 
 void NetworkListener::Pause() {
-  listening_.SetEvents(0);
+  for (Poller::Source& source : listening_) source.SetEvents(0);
   for (auto& [fd, client] : clients_) client.source.SetEvents(0);
 }
 
 void NetworkListener::Resume() {
-  listening_.SetEvents(POLLIN);
+  for (Poller::Source& source : listening_) source.SetEvents(POLLIN);
   for (auto& [fd, client] : clients_) {
     // A parked client's requests wait in its socket, not in the panel.
     short events = client.session->Parked() ? 0 : POLLIN;
@@ -106,17 +109,32 @@ void NetworkListener::Serve(int fd, short revents) {
   clients_.erase(fd);
 }
 
-void NetworkListener::AcceptAll() {
-  for (int fd = listener_.Accept(); fd >= 0; fd = listener_.Accept()) {
-    if (clients_.size() >= kMaxClients) {
+void NetworkListener::AcceptAll(int listening_fd) {
+  for (int fd = listener_.Accept(listening_fd); fd >= 0; fd = listener_.Accept(listening_fd)) {
+    if (clients_.size() >= kMaxClients && !MakeRoom()) {
       ::close(fd);
       continue;
     }
     Client client{fd, std::make_unique<net::ClientSession>(rig_), {}};
+    client.heard_ms = poller_.NowMs();
     // Asked for nothing until the accepting is over (Resume asks).
     client.source = poller_.Add(fd, 0, [this, fd](short revents) { Serve(fd, revents); });
     clients_.emplace(fd, std::move(client));
   }
+}
+
+bool NetworkListener::MakeRoom() {
+  const std::int64_t now = poller_.NowMs();
+  auto longest = clients_.end();
+  for (auto it = clients_.begin(); it != clients_.end(); ++it) {
+    // A parked client has asked and waits for its answer: it is not idle.
+    if (it->second.session->Parked()) continue;
+    if (longest == clients_.end() || it->second.heard_ms < longest->second.heard_ms) longest = it;
+  }
+  if (longest == clients_.end() || now - longest->second.heard_ms < idle_ms_) return false;
+  ::close(longest->first);
+  clients_.erase(longest);
+  return true;
 }
 
 bool NetworkListener::Read(Client& client) {
@@ -124,6 +142,7 @@ bool NetworkListener::Read(Client& client) {
   const ssize_t got = ::recv(client.fd, buffer, sizeof buffer, 0);
   if (got == 0) return false;  // the client closed its end
   if (got < 0) return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK;
+  client.heard_ms = poller_.NowMs();
   client.session->Receive(std::string_view(buffer, static_cast<std::size_t>(got)));
   if (client.session->MustDisconnect()) return false;
   return Write(client);

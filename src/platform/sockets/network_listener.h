@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "net/client_session.h"
 #include "net/rig_control.h"
@@ -16,10 +17,16 @@ namespace korvanta {
 
 class NetworkListener {
  public:
-  // Clients beyond this many are closed as they come.
+  // At most this many clients at once. One more that comes while all are
+  // taken gets the place of the client longest silent, once that one has
+  // sent nothing for kIdleMs (it is closed); otherwise it is closed itself.
+  // So clients that connect and never ask cannot lock the others out, and a
+  // program that polls (every second or so) is never the one to go.
   static constexpr std::size_t kMaxClients = 16;
+  static constexpr std::int64_t kIdleMs = 5000;
 
-  NetworkListener(Poller& poller, TcpListener& listener, net::RigControl& rig);
+  NetworkListener(Poller& poller, TcpListener& listener, net::RigControl& rig,
+                  std::int64_t idle_ms = kIdleMs);
   ~NetworkListener();
   NetworkListener(const NetworkListener&) = delete;
   NetworkListener& operator=(const NetworkListener&) = delete;
@@ -37,11 +44,14 @@ class NetworkListener {
     std::unique_ptr<net::ClientSession> session;
     Poller::Source source;
     std::int64_t parked_since_ms = -1;  // its session waits for a fresh reading
+    std::int64_t heard_ms = 0;          // when it last sent something (or came)
   };
+  // Closes the client longest silent for at least idle_ms_; false when none is.
+  bool MakeRoom();
   // Goes on with clients parked for a fresh strength reading.
   void ResumeParked();
   std::int64_t MsUntilParkedGiveUp() const;
-  void AcceptAll();
+  void AcceptAll(int listening_fd);
   void Serve(int fd, short revents);
   // False when the client is done and must be closed.
   bool Read(Client& client);
@@ -54,9 +64,10 @@ class NetworkListener {
   Poller& poller_;
   TcpListener& listener_;
   net::RigControl& rig_;
-  Poller::Source listening_;
+  std::vector<Poller::Source> listening_;  // one per listening socket
   std::map<int, Client> clients_;  // by descriptor
   Poller::Timer parked_work_;
+  std::int64_t idle_ms_;
 };
 
 }  // namespace korvanta

@@ -36,16 +36,25 @@ class Running {
 
 }  // namespace
 
-Poller::Source::Source(Source&& other) noexcept
+Poller::Handle::Handle(Handle&& other) noexcept
     : poller_(std::exchange(other.poller_, nullptr)), id_(other.id_) {}
 
-Poller::Source& Poller::Source::operator=(Source&& other) noexcept {
+Poller::Handle& Poller::Handle::operator=(Handle&& other) noexcept {
   if (this != &other) {
     Reset();
     poller_ = std::exchange(other.poller_, nullptr);
     id_ = other.id_;
   }
   return *this;
+}
+
+void Poller::Handle::Reset() {
+  if (poller_ != nullptr) {
+    // Sources and timers draw their ids from one count: one of the two holds it.
+    poller_->sources_.erase(id_);
+    poller_->timers_.erase(id_);
+  }
+  poller_ = nullptr;
 }
 
 void Poller::Source::SetEvents(short events) {
@@ -54,28 +63,6 @@ void Poller::Source::SetEvents(short events) {
 
 short Poller::Source::events() const {
   return poller_ != nullptr ? poller_->sources_.at(id_).events : short{0};
-}
-
-void Poller::Source::Reset() {
-  if (poller_ != nullptr) poller_->sources_.erase(id_);
-  poller_ = nullptr;
-}
-
-Poller::Timer::Timer(Timer&& other) noexcept
-    : poller_(std::exchange(other.poller_, nullptr)), id_(other.id_) {}
-
-Poller::Timer& Poller::Timer::operator=(Timer&& other) noexcept {
-  if (this != &other) {
-    Reset();
-    poller_ = std::exchange(other.poller_, nullptr);
-    id_ = other.id_;
-  }
-  return *this;
-}
-
-void Poller::Timer::Reset() {
-  if (poller_ != nullptr) poller_->timers_.erase(id_);
-  poller_ = nullptr;
 }
 
 std::int64_t Poller::NowMs() const {

@@ -42,49 +42,40 @@ class Poller {
  public:
   using Handler = std::function<void(short revents)>;
 
-  // A source's place in the poller, for as long as the handle lives.
-  class Source {
+  // A place in the poller, a source's or a timer's, for as long as the
+  // handle lives.
+  class Handle {
+   public:
+    Handle() = default;
+    ~Handle() { Reset(); }
+    Handle(Handle&& other) noexcept;
+    Handle& operator=(Handle&& other) noexcept;
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    // Takes the place out; nothing for an empty handle.
+    void Reset();
+    explicit operator bool() const { return poller_ != nullptr; }
+
+   protected:
+    friend class Poller;
+    Handle(Poller* poller, int id) : poller_(poller), id_(id) {}
+    Poller* poller_ = nullptr;
+    int id_ = 0;
+  };
+
+  class Source : public Handle {
    public:
     Source() = default;
-    ~Source() { Reset(); }
-    Source(Source&& other) noexcept;
-    Source& operator=(Source&& other) noexcept;
-    Source(const Source&) = delete;
-    Source& operator=(const Source&) = delete;
-
     // The events asked for (POLLIN, POLLOUT); 0 leaves the descriptor out.
     void SetEvents(short events);
     short events() const;
-    // Takes the source out; nothing for an empty handle.
-    void Reset();
-    explicit operator bool() const { return poller_ != nullptr; }
 
    private:
     friend class Poller;
-    Source(Poller* poller, int id) : poller_(poller), id_(id) {}
-    Poller* poller_ = nullptr;
-    int id_ = 0;
+    Source(Poller* poller, int id) : Handle(poller, id) {}
   };
-
-  // A timer's place, for as long as the handle lives.
-  class Timer {
-   public:
-    Timer() = default;
-    ~Timer() { Reset(); }
-    Timer(Timer&& other) noexcept;
-    Timer& operator=(Timer&& other) noexcept;
-    Timer(const Timer&) = delete;
-    Timer& operator=(const Timer&) = delete;
-
-    void Reset();
-    explicit operator bool() const { return poller_ != nullptr; }
-
-   private:
-    friend class Poller;
-    Timer(Poller* poller, int id) : poller_(poller), id_(id) {}
-    Poller* poller_ = nullptr;
-    int id_ = 0;
-  };
+  using Timer = Handle;
 
   Poller() = default;
   Poller(const Poller&) = delete;

@@ -156,6 +156,58 @@ TEST_F(NetworkPortTest, AClientGoneMidLineOrAfterQIsClosed) {
   EXPECT_TRUE(ServeUntil([&] { return port.clients() == 0; }));
 }
 
+// Sixteen clients that connect and never ask hold every place; the next one
+// is closed while they are fresh, and takes the place of the one longest
+// silent once that one has been silent for the idle time (a second here). A
+// client that keeps asking is never the one to go.
+TEST_F(NetworkPortTest, TheLongestSilentOfSixteenClientsMakesRoomOnceIdleLongEnough) {
+  TcpListener full_listener("127.0.0.1", 0);
+  NetworkListener full(poller, full_listener, rig, 1000);
+  const int at = full_listener.port();
+  Client asking(at);  // the first to come, and the one that keeps asking
+  std::vector<std::unique_ptr<Client>> silent;
+  for (int i = 0; i < 15; ++i) silent.push_back(std::make_unique<Client>(at));
+  ASSERT_TRUE(ServeUntil([&] { return full.clients() == 16; }));
+
+  Client early(at);  // all sixteen are fresh: no room
+  ASSERT_TRUE(ServeUntil([&] {
+    early.Take();
+    return early.closed();
+  }));
+  EXPECT_EQ(full.clients(), 16u);
+
+  // 1.25 s on, "asking" has asked every 250 ms; the others said nothing.
+  std::string answers;
+  for (int i = 0; i < 5; ++i) {
+    asking.Send("f\n");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    ServeUntil([&] {
+      answers += asking.Take();
+      return std::chrono::steady_clock::now() >= until;
+    });
+  }
+  EXPECT_EQ(answers, "7100000\n7100000\n7100000\n7100000\n7100000\n");
+
+  Client late(at);
+  std::string got;
+  late.Send("f\n");
+  ASSERT_TRUE(ServeUntil([&] {
+    got += late.Take();
+    return got == "7100000\n";
+  })) << got;
+  EXPECT_EQ(full.clients(), 16u);
+  // The first silent one came first, so it was the longest silent: closed.
+  ASSERT_TRUE(ServeUntil([&] {
+    silent.front()->Take();
+    return silent.front()->closed();
+  }));
+  for (std::size_t i = 1; i < silent.size(); ++i) {
+    silent[i]->Take();
+    EXPECT_FALSE(silent[i]->closed()) << i;
+  }
+  EXPECT_EQ(AnswerTo(asking, "f\n", 8), "7100000\n");
+}
+
 TEST(TcpListener, APortInUseIsOneClearLine) {
   TcpListener first("127.0.0.1", 0);
   try {

@@ -2,6 +2,7 @@
 // done after Q, and the next panel shows what was imported.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "companion_run.h"
@@ -85,6 +86,15 @@ TEST(MemoryExport, BothFormsFromTheSettingsFile) {
   EXPECT_EQ(plain.out,
             "Number,Name,Frequency,Mode,Filter,Bandwidth,BFO,AGC,Step,Volume,LineLevel\r\n"
             "1,BBC,9.58,AM,33,8000,0,MEDIUM,5,48,0\r\n");
+  // Without -d, the directory of korvanta.conf, as the panel takes it.
+  std::filesystem::create_directories(dir.path() / "config" / "korvanta");
+  dir.Write("config/korvanta/korvanta.conf", "dir = " + dir.path().string() + "\n");
+  std::filesystem::create_directories(dir.path() / "elsewhere");
+  const Finished configured = RunInDir(
+      "cd elsewhere && XDG_CONFIG_HOME=" + ShellQuote((dir.path() / "config").string()) + " " +
+          Program("korvanta-mem", {"export", "--format", "csv"}),
+      dir.path());
+  EXPECT_EQ(configured.out, plain.out) << configured.err;
   // A settings file the panel could not have written is left alone.
   dir.Write("KORVAHST.DAT", "1.39,\"A\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\n");
   dir.Write("memories.csv", kChirp);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "panel_clock.h"
 #include "temp_dir.h"
 #include "tmux_session.h"
 
@@ -36,12 +38,20 @@ class MemorySession : public ::testing::Test {
     panel.SendKey("Enter");
   }
 
-  // A browse key draws its line inside the command, before the type-ahead is
-  // emptied: the next key waits a moment so that the flush cannot take it.
+  // A browse key's line shows once the panel waits for the next command
+  // key, after the command's type-ahead has been emptied: the next key,
+  // sent then, cannot be taken by the flush.
   static void Browse(const TmuxSession& panel, const std::string& key, const std::string& row14) {
     panel.SendKey(key);
     ASSERT_TRUE(panel.WaitForRow(14, row14)) << Screen(panel);
-    TmuxSession::Sleep(300);
+  }
+  // A browse key that leaves row 14 as it was (the only memory): two new
+  // times of day show that its command and its flush are over.
+  static void BrowseInPlace(const TmuxSession& panel, const std::string& key,
+                            const std::string& row14) {
+    panel.SendKey(key);
+    ASSERT_TRUE(WaitForNewTimes(panel)) << Screen(panel);
+    EXPECT_EQ(panel.Row(14).substr(0, row14.size()), row14);
   }
 
   TempDir dir;
@@ -95,7 +105,7 @@ TEST_F(MemorySession, AddBrowseGetDeleteQuitAndRestart) {
     TmuxSession panel(Demo(), dir.path());
     ASSERT_TRUE(panel.WaitForRow(14, kMemory1, 15000)) << Screen(panel);
     EXPECT_EQ(panel.Row(9).substr(0, 40), kFrequency139);
-    Browse(panel, "PPage", kMemory1);
+    BrowseInPlace(panel, "PPage", kMemory1);
     panel.SendKey("q");
     ASSERT_TRUE(panel.WaitForExit(20000)) << Screen(panel);
   }

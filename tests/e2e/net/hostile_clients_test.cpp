@@ -49,8 +49,9 @@ TEST_F(HostileClients, EightAtOnceAFlooderASilentReaderAndOneKilledMidLine) {
     pane.SendKey("Up");
     char row[64];
     std::snprintf(row, sizeof row, " F)requency =  %.5f    Up/Down arrows", 1.39 + 0.005 * step);
+    // Shown at the next command key wait, past the flush of the keys typed
+    // during the command.
     ASSERT_TRUE(pane.WaitForRow(9, row, 5000)) << Dump(pane);
-    TmuxSession::Sleep(150);  // past the flush of keys typed during the command
   }
   // The well-behaved ones are still served.
   clients[0]->Send("f\n");
@@ -61,6 +62,52 @@ TEST_F(HostileClients, EightAtOnceAFlooderASilentReaderAndOneKilledMidLine) {
   EXPECT_EQ(pane.ExitStatus(), 0);
   EXPECT_NE(dir_.Read("KORVAHST.DAT").find("1.415,\"A\""), std::string::npos)
       << dir_.Read("KORVAHST.DAT");
+}
+
+// Clients that connect and never ask cannot lock the others out: with all
+// sixteen places taken the next one is turned away while they are fresh,
+// and once the longest silent has said nothing for five seconds a newcomer
+// takes its place and is answered.
+TEST_F(HostileClients, SixteenSilentClientsThenOneMoreThatIsAnswered) {
+  const int port = FreePort();
+  SimProcess sim(dir_.path());
+  TmuxSession pane(Panel("", "--listen " + std::to_string(port)), dir_.path());
+  ASSERT_TRUE(pane.WaitForRow(2, kTitleWithReceiver, kStartMs)) << Dump(pane);
+  std::vector<std::unique_ptr<RawClient>> silent;
+  for (int i = 0; i < 16; ++i) {
+    silent.push_back(std::make_unique<RawClient>(port));
+    ASSERT_TRUE(silent.back()->connected()) << i;
+  }
+  {
+    RawClient turned_away(port);
+    turned_away.Send("f\n");
+    EXPECT_EQ(turned_away.Receive(8, 1500), "");
+  }
+  TmuxSession::Sleep(5500);
+  RawClient late(port);
+  ASSERT_TRUE(late.connected());
+  late.Send("f\n");
+  EXPECT_EQ(late.Receive(8), "1390000\n");
+  // Hamlib's own client too, once another silent one has made room.
+  EXPECT_EQ(Rigctl(port, "f"), "1390000\n");
+  pane.SendKey("q");
+  ASSERT_TRUE(pane.WaitForExit(10000)) << Dump(pane);
+  EXPECT_EQ(pane.ExitStatus(), 0);
+}
+
+// --listen takes a host name, as rigctld users type it, and IPv6.
+TEST_F(HostileClients, ListenOnAHostNameOrAnIpv6Address) {
+  for (const std::string host : {"localhost", "[::1]"}) {
+    SCOPED_TRACE(host);
+    const int port = FreePort();
+    SimProcess sim(dir_.path());
+    TmuxSession pane(Panel("", "--listen " + host + ":" + std::to_string(port)), dir_.path());
+    ASSERT_TRUE(pane.WaitForRow(2, kTitleWithReceiver, kStartMs)) << Dump(pane);
+    EXPECT_EQ(CommandOutput("rigctl -m 2 -r " + host + ":" + std::to_string(port) + " f"), "1390000\n");
+    pane.SendKey("q");
+    ASSERT_TRUE(pane.WaitForExit(10000)) << Dump(pane);
+    EXPECT_EQ(pane.ExitStatus(), 0);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "network_client.h"
+#include "panel_clock.h"
 #include "sim_process.h"
 
 namespace korvanta::testing {
@@ -142,7 +143,9 @@ TEST_F(Rigctl, InsideAPromptSetsAreHeldAndCarriedOutAfterIt) {
   pane.SendText("1.39");
   pane.SendKey("Enter");
   EXPECT_TRUE(pane.WaitForRow(9, " F)requency =  1.39000    Up/Down arrows")) << Dump(pane);
-  TmuxSession::Sleep(500);
+  // A second or more of the command wait, in which a held set would have
+  // gone out once the resend after the answer had left the line.
+  EXPECT_TRUE(WaitForNewTimes(pane)) << Dump(pane);
   EXPECT_EQ(pane.Row(9).substr(0, 26), " F)requency =  1.39000    ");
   EXPECT_EQ(sim.Events("tuned 7.200000 MHz"), 0);
   EXPECT_EQ(Ask("f"), "1390000\n");
@@ -225,7 +228,9 @@ TEST_F(Rigctl, ASetDuringASweepEndsItAndThenTunes) {
   ASSERT_TRUE(pane.WaitForText("Press R to Reverse")) << Dump(pane);
   EXPECT_EQ(Ask("F 7100000"), "") << Dump(pane);
   EXPECT_TRUE(pane.WaitForRow(9, " F)requency =  7.10000    Up/Down arrows", 5000)) << Dump(pane);
-  TmuxSession::Sleep(1500);  // a sweep still running would have stepped on
+  // A second or more of the command wait (a sweep shows no new times), in
+  // which a sweep still running would have stepped on.
+  EXPECT_TRUE(WaitForNewTimes(pane)) << Dump(pane);
   EXPECT_EQ(pane.Row(9).substr(0, 26), " F)requency =  7.10000    ") << Dump(pane);
   EXPECT_EQ(pane.Row(7).find("Press R"), std::string::npos) << Dump(pane);
   pane.SendKey("q");

@@ -106,7 +106,8 @@ TEST_F(LineOwnership, AHangUpLetsTheLineGoAtOnceAndEnterReconnects) {
   // Noticed by the signal-strength poll: no key is needed to let go.
   EXPECT_TRUE(pane.WaitFor([&](const auto&) { return SerialLinesOf(panel).empty(); }, 10000))
       << SerialLinesOf(panel).size();
-  EXPECT_FALSE(fs::exists(LockFileFor(dir.path(), first)));
+  // The lock files go right after the descriptor (never before it).
+  EXPECT_TRUE(pane.WaitFor([&](const auto&) { return !fs::exists(LockFileFor(dir.path(), first)); }, 2000));
 
   ASSERT_TRUE(pane.WaitFor([&](const auto&) { return LinesMade(sim).size() == 2; }, 10000));
   pane.SendKey("Enter");  // unassigned: identifies again, reopening the path
@@ -148,6 +149,34 @@ TEST_F(LineOwnership, ASecondPanelOnTheLineIsRefusedAndRunsOnceTheFirstHasQuit) 
   third.SendKey("q");
   ASSERT_TRUE(third.WaitForExit(10000));
   EXPECT_EQ(third.ExitStatus(), 0);
+}
+
+// An adapter unplugged and plugged back in: its device path goes and comes
+// back (the simulator removes its link while hung up and makes it anew). The
+// panel says plainly that it has no receiver, looks for the path once a
+// second, and reopens and identifies by itself.
+TEST_F(LineOwnership, AReplugIsFoundWithoutAKey) {
+  SimProcess sim(dir.path(), {"--return-after", "2"});
+  TmuxSession pane(Panel("stderr.txt"), dir.path());
+  ASSERT_TRUE(WaitForTitle(pane)) << pane.Row(2) << pane.Row(7) << dir.Read("stderr.txt");
+  const std::string no_receiver = std::string(45, ' ') + "No receiver - press Enter to retry";
+  EXPECT_EQ(pane.Row(5).find("No receiver"), std::string::npos);
+
+  sim.Signal(SIGUSR1);
+  auto trimmed = [](std::string row) { return row.erase(row.find_last_not_of(' ') + 1); };
+  ASSERT_TRUE(pane.WaitFor([&](const auto& rows) { return trimmed(rows[4]) == no_receiver; }, 10000))
+      << pane.Row(5);
+  EXPECT_EQ(trimmed(pane.Row(2)), " Ten-Tec RX-320 PC Radio (ROM 0)");
+  ASSERT_TRUE(pane.WaitFor([&](const auto&) { return LinesMade(sim).size() == 2; }, 10000));
+  // No key: the panel finds the new line within about a second.
+  ASSERT_TRUE(WaitForTitle(pane)) << pane.Row(2) << pane.Row(5) << pane.Row(7);
+  EXPECT_EQ(Count(sim.BytesIn(), kQueryThenResend), 2) << sim.BytesIn();
+  EXPECT_TRUE(pane.WaitFor([](const auto& rows) { return rows[4].find("No receiver") == std::string::npos; },
+                           5000));
+  pane.SendKey("q");
+  ASSERT_TRUE(pane.WaitForExit(10000));
+  EXPECT_EQ(pane.ExitStatus(), 0);
+  EXPECT_EQ(dir.Read("stderr.txt"), "");
 }
 
 // Scripts, Restart= units and wrapper loops start the panel again at once:

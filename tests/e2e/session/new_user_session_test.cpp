@@ -19,6 +19,17 @@ const std::string kPanel = std::string(KORVANTA_BIN_DIR) + "/korvanta-e2e";
 // into the data directory, which the test's terminal puts under .xdg/.
 const std::string kData = ".xdg/data/korvanta/";
 
+// How many times the panel has sent the filter command that opens every full
+// resend ("W", its byte, two carriage returns).
+int Resends(const SimProcess& receiver) {
+  const std::string wire = " " + receiver.BytesIn();
+  int count = 0;
+  for (std::size_t at = wire.find(" 57 "); at != std::string::npos; at = wire.find(" 57 ", at + 1)) {
+    if (wire.compare(at + 6, 6, " 0D 0D") == 0) ++count;  // " 57 ", the byte, then the ends
+  }
+  return count;
+}
+
 class Session {
  public:
   explicit Session(TempDir& dir) : panel_(kPanel, dir.path()) {}
@@ -52,9 +63,15 @@ class Session {
     }, 15000)) << "after " << after << ", row " << row << " still holds \"" << text << "\"\n"
                << Screen();
   }
-  // For a command that changes nothing on the screen: the flush at its end
-  // must come before the next key.
-  static void Settle() { TmuxSession::Sleep(200); }
+  // For a command that changes nothing on the screen: the full resend of the
+  // next pass shows on the wire that it has ended, after the flush of its
+  // type-ahead, so the next key cannot be taken by it.
+  void KeyThenResend(const std::string& key, const SimProcess& receiver) {
+    const int before = Resends(receiver);
+    panel_.SendKey(key);
+    ASSERT_TRUE(panel_.WaitFor([&](const auto&) { return Resends(receiver) > before; }, 15000))
+        << "no resend after " << key << "\n" << Screen();
+  }
   TmuxSession& panel() { return panel_; }
 
  private:
@@ -126,8 +143,7 @@ TEST(NewUserSession, EveryKeyThenQuitAndRestart) {
     s.Expect(14, " MEMORIES  PgUp/PgDn   G)et #  2    7.10000  DX", "Ins dx");
     s.Key("NPage", 14, " MEMORIES  PgUp/PgDn   G)et #  1 ");
     s.Key("PPage", 14, " MEMORIES  PgUp/PgDn   G)et #  2 ");
-    s.panel().SendKey("g");
-    Session::Settle();
+    s.KeyThenResend("g", receiver);
     s.Key("DC", 7, " Memory Number to Delete: ? ");
     s.panel().SendText("1");
     s.panel().SendKey("Enter");
@@ -142,8 +158,7 @@ TEST(NewUserSession, EveryKeyThenQuitAndRestart) {
     s.Expect(9, " F)requency =  1.39000", "Tab");
     s.Answer("F", " Enter Frequency in MHz ? ", "9.58");
     s.Expect(9, " F)requency =  9.58000", "F 9.58");
-    s.panel().SendKey("=");
-    Session::Settle();
+    s.KeyThenResend("=", receiver);
     s.Key("Tab", 18, " =     Copy VFO  A-->B");
     s.Expect(9, " F)requency =  9.58000", "Tab back to A, a copy of B");
     s.Key("F1", 7, "  That isn't one of the choices.");

@@ -55,19 +55,29 @@ TEST(RandomKeySoak, RealPanelWithAFailingReceiver) {
       if (i % 40 == 20) receiver.Signal(SIGUSR1);  // hang up, come back
       if (i % 50 == 30) receiver.Signal(SIGUSR2);  // silent on, then off
     }
-    // Out of any prompt, list, choice or sweep, then quit. An empty answer
-    // ends each of them: the first Enter may submit a q typed into a prompt
-    // that refuses it (the step entry asks again for a step it cannot use),
-    // the second is then empty. The q comes only once every pause has run
-    // out, since a key that ends a pause is thrown away with the rest of that
-    // command's type-ahead. A panel that hangs never ends.
+    // Out of any prompt, list, choice or sweep, then quit. The q goes only
+    // to the command wait, which shows as the panel with the cursor hidden
+    // at the prompt row's start: a key that ends a pause is thrown away with
+    // the rest of that command's type-ahead, and a q typed into a prompt
+    // may be refused (the step entry asks again for a step it cannot use).
+    // An empty answer ends a prompt (its cursor shows) at once; a list, a
+    // choice or a sweep, which wait without a sign of their own, get an
+    // Enter once the panel has stayed away from the command wait for longer
+    // than any pause and identification take. A panel that hangs never ends.
     for (int i = 0; i < 12 && !panel.Dead(); ++i) {
-      panel.SendKey("Enter");
-      TmuxSession::Sleep(300);
-      panel.SendKey("Enter");
-      TmuxSession::Sleep(3500);
-      panel.SendKey("q");
-      panel.WaitForExit(3000);
+      bool at_command_wait = false;
+      panel.WaitFor([&](const std::vector<std::string>& rows) {
+        const TmuxSession::Cursor cursor = panel.CursorState();
+        at_command_wait = !cursor.shown && cursor.x == 1 && cursor.y == 6 &&
+                          rows.at(2).find("KORVANTA (Ver. 1.11)") != std::string::npos;
+        return at_command_wait || cursor.shown;
+      }, 6000);
+      if (at_command_wait) {
+        panel.SendKey("q");
+        panel.WaitForExit(3000);
+      } else if (!panel.Dead()) {
+        panel.SendKey("Enter");
+      }
     }
     if (!panel.WaitForExit(5000)) {
       std::string screen;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "panel_clock.h"
 #include "temp_dir.h"
 #include "tmux_session.h"
 
@@ -94,8 +95,10 @@ TEST_F(DemoPanel, TuneSweepsUpwardOnceASecondUntilAKey) {
   ASSERT_TRUE(panel.WaitFor([](const std::vector<std::string>& screen) {
     return screen.at(6).find("Press R") == std::string::npos;
   })) << Screen();
+  // A second or more of the command wait, in which a sweep that went on
+  // would have stepped (and a sweep shows no new times at all).
   const std::string stopped = panel.Row(9);
-  TmuxSession::Sleep(1500);
+  ASSERT_TRUE(WaitForNewTimes(panel)) << "no command wait: the sweep went on\n" << Screen();
   EXPECT_EQ(panel.Row(9), stopped) << "the sweep went on";
 
   panel.SendKey("q");

@@ -12,8 +12,9 @@ namespace {
 
 using namespace std::string_literals;
 
-// "+set_freq(7100000)" for each request; "?" and the name as received for
-// an unknown command; "..." after one that still wants arguments.
+// "+set_freq[VFOA](7100000)" for each request (the VFO named in brackets);
+// "?" and the name as received for an unknown command; "..." after one that
+// still wants arguments.
 std::string Describe(const std::vector<Request>& requests) {
   std::string text;
   for (const Request& r : requests) {
@@ -23,7 +24,12 @@ std::string Describe(const std::vector<Request>& requests) {
       text += "?" + r.name;
       continue;
     }
-    text += r.command->long_name.empty() ? "quit" : std::string(r.command->long_name);
+    if (r.command->shape == Shape::kQuitReport) {
+      text += "quit";
+    } else {
+      text += r.command->long_name.empty() ? r.name : std::string(r.command->long_name);
+    }
+    if (!r.vfo.empty()) text += "[" + r.vfo + "]";
     if (r.command->argument_count > 0) {
       text += "(";
       for (std::size_t i = 0; i < r.arguments.size(); ++i) {
@@ -88,6 +94,39 @@ TEST(ParseLine, NamesPrefixesAndArguments) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(Describe(ParseLine(c.line)), c.requests);
   }
+}
+
+// A VFO name is taken as a word of its own right after a command that acts
+// on a VFO; AOS and LOS are words of their own too.
+TEST(ParseLine, VfoNamesChainsAndPassMarks) {
+  const struct {
+    std::string line;
+    std::string requests;
+  } cases[] = {
+      {"F VFOA 7074000", "set_freq[VFOA](7074000)"},
+      {"\\set_freq VFOB 7074000", "set_freq[VFOB](7074000)"},
+      {"f currVFO", "get_freq[currVFO]"},
+      {"l Main STRENGTH", "get_level[Main](STRENGTH)"},
+      {"M VFOA USB 2400 m", "set_mode[VFOA](USB,2400) get_mode"},
+      {"\\get_vfo_info VFOB", "get_vfo_info[VFOB]"},
+      {"\\get_vfo_info", "get_vfo_info"},
+      {"fmv", "get_freq get_mode get_vfo"},
+      {"f VFOA m VFOB v", "get_freq[VFOA] get_mode[VFOB] get_vfo"},
+      // Not a word of its own, or not first: the letters are commands.
+      {"fVFOA", "get_freq set_vfo(FOA)"},
+      {"F 7074000 VFOA", "set_freq(7074000) set_vfo(FOA)"},
+      {"v VFOA", "get_vfo set_vfo(FOA)"},  // get_vfo takes no VFO
+      {"AOS", "AOS"},
+      {"LOS f", "LOS get_freq"},
+      {"+AOS", "+AOS"},
+      {"AOSx", "set_trn(OSx)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(Describe(ParseLine(c.line)), c.requests);
+  }
+  const std::vector<Request> waiting = ParseLine("F");
+  EXPECT_EQ(Describe(ParseLine("VFOA 7074000", waiting.back())), "set_freq[VFOA](7074000)");
 }
 
 TEST(ParseLine, MissingArgumentsComeFromTheNextLines) {

@@ -1,0 +1,25 @@
+#pragma once
+// The lasting sign that no receiver is identified, and the watch for an
+// adapter that comes back after it vanished.
+namespace korvanta {
+
+struct Program;
+
+// On the status row, in cells the status line never reaches (its last item
+// ends by column 38): written while no receiver is known, gone with the next
+// full redraw once one is.
+inline constexpr int kNoReceiverRow = 5;
+inline constexpr int kNoReceiverColumn = 46;
+inline constexpr const char* kNoReceiverText = "No receiver - press Enter to retry";
+
+// Writes the line when no receiver is known; the cursor is left where it was.
+void ShowNoReceiverLine(Program& program);
+
+// How often the wait looks whether the port's device is back.
+inline constexpr int kReplugCheckMs = 1000;
+
+// True once the port's path, seen missing since the line was lost, is there
+// again: an adapter plugged back in. Looked at only while the line is lost.
+bool PortCameBack(Program& program);
+
+}  // namespace korvanta
