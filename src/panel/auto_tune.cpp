@@ -3,6 +3,7 @@
 #include <string>
 
 #include "panel/adjustments.h"
+#include "panel/listeners_desk.h"
 #include "panel/memory_commands.h"
 #include "panel/program.h"
 #include "panel/remote_sets.h"
@@ -27,6 +28,8 @@ void Sweep(Program& program, int direction) {
       return;
     }
     StepFrequency(program, direction);
+    // The panel stays up while it sweeps: the strip follows the frequency.
+    UpdateStationStrip(program);
     console.Pause(1, set_held);
   }
 }

@@ -73,9 +73,13 @@ TEST_F(ScanThroughThePanel, TheSimulatedStationIsThePeakAndTheReceiverComesBack)
   ASSERT_EQ(AskServer(port_, "F 9500000"), "RPRT 0");
   ASSERT_TRUE(pane_->WaitForRow(9, " F)requency =  9.50000    Up/Down arrows")) << Dump(*pane_);
   TmuxSession::Sleep(1000);  // a few polls at 9.5 MHz
+  dir_.Write("schedule.csv",
+             "kHz:75;Time(UTC):93;Days:59;ITU:49;Station:201;Lng:49;Target:62;Remarks:135;P:35;Start:60;Stop:60;\n"
+             "9580;0000-2400;;AUS;Test Station;E;Pac;;1;;\n");
   const Finished run = RunInDir(
       "COLUMNS=80 " + Program("korvanta-scan", {"--host", std::to_string(port_), "9.55", "9.61", "5kHz",
-                                                "--dwell", kDwell, "--csv", "scan.csv", "--svg", "scan.svg"}),
+                                                "--dwell", kDwell, "--csv", "scan.csv", "--svg", "scan.svg",
+                                                "--schedule", "schedule.csv"}),
       dir_.path());
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");  // no terminal: no progress bar either
@@ -100,8 +104,9 @@ TEST_F(ScanThroughThePanel, TheSimulatedStationIsThePeakAndTheReceiverComesBack)
   EXPECT_LT(points.back().db, 0);
   // The plot names the peak; the SVG is there.
   EXPECT_NE(run.out.find("9.580"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("  peak 9.5800 MHz  34 dB"), std::string::npos) << run.out;
-  EXPECT_NE(dir_.Read("scan.svg").find("</svg>"), std::string::npos);
+  EXPECT_NE(run.out.find("  peak 9.5800 MHz  34 dB  Test Station"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("9.580 Test Station"), std::string::npos) << run.out;  // over the bar
+  EXPECT_NE(dir_.Read("scan.svg").find(">9.580 Test Station</text>"), std::string::npos);
   // Back where it was found, on the panel and as clients read it.
   EXPECT_TRUE(pane_->WaitForRow(9, " F)requency =  9.50000    Up/Down arrows")) << Dump(*pane_);
   EXPECT_EQ(AskServer(port_, "f"), "9500000");
