@@ -54,7 +54,14 @@ class ScanThroughThePanel : public ::testing::Test {
             Program("korvanta-demo", {"--listen", std::to_string(port_)}),
         dir_.path());
     ASSERT_TRUE(pane_->WaitForRow(2, " Ten-Tec RX-320 PC Radio (ROM 1.06)", kStartMs)) << Dump(*pane_);
-    ASSERT_TRUE(pane_->WaitForText("=")) << Dump(*pane_);  // a strength is in
+    // A strength is in once the port answers a number ("=" alone would be
+    // the frequency row's).
+    bool reading = false;
+    for (int i = 0; i < 250 && !reading; ++i) {
+      reading = AskServer(port_, "l STRENGTH").rfind("RPRT", 0) != 0;
+      if (!reading) TmuxSession::Sleep(20);
+    }
+    ASSERT_TRUE(reading) << Dump(*pane_);
   }
   void TearDown() override {
     pane_->SendKey("q");
