@@ -273,9 +273,9 @@ class WaitingRig : public net::testing::FakeRigControl {
     log_.push_back("set ends");
     return FakeRigControl::SetFrequencyHz(hz);
   }
-  net::VfoReading ReadVfo(net::Vfo vfo) const override {
+  net::VfoReading ReadVfo(net::Vfo which) const override {
     log_.push_back("read");
-    return FakeRigControl::ReadVfo(vfo);
+    return FakeRigControl::ReadVfo(which);
   }
   std::function<void()> on_set;
 
