@@ -238,7 +238,8 @@ echo "== the troubleshooting commands of the README and the manual, as $user"
 troubles=(
   'ls -l /dev/serial/by-id/ 2>&1 | grep -q "No such file or directory" || ls -l /dev/serial/by-id/'
   'sudo dmesg | tail -n 1'
-  'sudo apt-get install -y procps psmisc >/dev/null && ps -p 1 && fuser -v /dev/null'
+  # fuser says 1 when nothing here holds the path: it ran.
+  'sudo apt-get install -y procps psmisc >/dev/null && ps -p 1 && { fuser -v /dev/null; [ $? -le 1 ]; }'
   'korvanta-sim --help >/dev/null'
 )
 for command in "${troubles[@]}"; do
