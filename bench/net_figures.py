@@ -61,6 +61,23 @@ class Setter:
         return stamp
 
 
+def start_settled(panel):
+    """Starts the panel and waits for its first redraw and polls to settle."""
+    panel.start()
+    if panel.wait_for(lambda s: panel_rows.complete(s) or panel_rows.no_radio(s), 15) is None \
+            or panel_rows.no_radio(panel.screen):
+        raise SystemExit("the panel found no receiver")
+    panel.pump(time.time() + 1)
+
+
+def up_key(panel):
+    """An act for timed_changes: the Up key, and the row it must bring."""
+    def key():
+        want = panel_rows.frequency(panel.screen) + panel_rows.step(panel.screen)
+        return panel.send(panel.up_key()), want
+    return key
+
+
 def timed_changes(panel, count, rng, act):
     """`act()` makes one change and returns (time sent, frequency the row
     must then show in 10 Hz units); each waits a random 150-450 ms after the
@@ -174,15 +191,8 @@ def main():
     panel = PanelOnPty([rig.panel, "--listen", f"127.0.0.1:{port}"], rig.work)
     load = None
     try:
-        panel.start()
-        if panel.wait_for(lambda s: panel_rows.complete(s) or panel_rows.no_radio(s), 15) is None \
-                or panel_rows.no_radio(panel.screen):
-            raise SystemExit("the panel found no receiver")
-        panel.pump(time.time() + 1)  # the first redraw and its polls settle
-
-        def key():
-            want = panel_rows.frequency(panel.screen) + panel_rows.step(panel.screen)
-            return panel.send(panel.up_key()), want
+        start_settled(panel)
+        key = up_key(panel)
 
         keys_alone = run_phase(panel, rig, "Up key, no clients", a.samples, rng, key)
 

@@ -17,9 +17,8 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import panel_rows  # noqa: E402
 from figures import med_p90  # noqa: E402
-from net_figures import N_7100, free_port, out, timed_changes  # noqa: E402
+from net_figures import free_port, out, start_settled, timed_changes, up_key  # noqa: E402
 from panel_pty import PanelOnPty  # noqa: E402
 from sim_rig import SimRig  # noqa: E402
 
@@ -138,15 +137,8 @@ def main():
     panel = PanelOnPty([rig.panel, "--listen", f"127.0.0.1:{port}"], rig.work)
     load = None
     try:
-        panel.start()
-        if panel.wait_for(lambda s: panel_rows.complete(s) or panel_rows.no_radio(s), 15) is None \
-                or panel_rows.no_radio(panel.screen):
-            raise SystemExit("the panel found no receiver")
-        panel.pump(time.time() + 1)
-
-        def key():
-            want = panel_rows.frequency(panel.screen) + panel_rows.step(panel.screen)
-            return panel.send(panel.up_key()), want
+        start_settled(panel)
+        key = up_key(panel)
 
         # The Up key alone, then beside 16 clients that read flat out.
         _, alone = timed_changes(panel, a.samples, rng, key)

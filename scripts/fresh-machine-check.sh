@@ -61,6 +61,38 @@ mkdir -p "$root" "$log"
 
 seconds() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", b - a }'; }
 
+# watch_pane NAME STATUS_FILE FIRST SECOND: looks at the pane every tenth of a
+# second until a line of it matches the ERE SECOND, and sets first_at and
+# second_at to when FIRST and SECOND first matched. Fails, showing the pane,
+# when STATUS_FILE appears first (the command ended) or after 30 minutes.
+watch_pane() {
+  local name=$1 status_file=$2 first=$3 second=$4 pane
+  first_at= second_at=
+  for _ in $(seq 1 18000); do
+    pane=$(tmux -L "$sock" capture-pane -p -t "$name")
+    if [ -z "$first_at" ] && grep -qE "$first" <<<"$pane"; then first_at=$(date +%s.%N); fi
+    if grep -qE "$second" <<<"$pane"; then
+      second_at=$(date +%s.%N)
+      return 0
+    fi
+    [ -f "$status_file" ] && break
+    sleep 0.1
+  done
+  echo "   the pane did not show it; the pane:" >&2
+  tmux -L "$sock" capture-pane -p -t "$name" -S -40 >&2 || true
+  return 1
+}
+
+# quit_pane NAME STATUS_FILE: keeps the pane's screen, types q, and tells how
+# the command ended.
+quit_pane() {
+  local name=$1 status_file=$2
+  tmux -L "$sock" capture-pane -p -t "$name" > "$log/$name.screen"
+  tmux -L "$sock" send-keys -t "$name" q
+  for _ in $(seq 1 40); do [ -f "$status_file" ] && break; sleep 0.25; done
+  echo "   $(cat "$status_file" 2>/dev/null || echo 'it did not end after Q')"
+}
+
 mounted=()
 mount_at() {  # mount_at TARGET mount-arguments...
   local target=$1; shift
@@ -164,32 +196,11 @@ tmux -L "$sock" -f /dev/null new-session -d -s fresh -x 80 -y 25 \
   "env TERM=tmux-256color ${on_cpus[*]} /usr/sbin/chroot $root /usr/sbin/runuser -l $user -c 'bash ~/first.sh'; sleep 600"
 # The pane's output goes to the terminal, not to a file; keep a copy.
 tmux -L "$sock" pipe-pane -t fresh "cat >> $log/first.pane"
-first_screen=
-shown=
-for _ in $(seq 1 18000); do
-  pane=$(tmux -L "$sock" capture-pane -p -t fresh)
-  if [ -z "$first_screen" ] && grep -qE "Not able to read history file\.|KORVANTA \(Ver\." <<<"$pane"; then
-    first_screen=$(date +%s.%N)
-  fi
-  if grep -q "KORVANTA (Ver\." <<<"$pane"; then
-    shown=$(date +%s.%N)
-    break
-  fi
-  [ -f "$home/first.status" ] && break
-  sleep 0.1
-done
-if [ -z "$shown" ]; then
-  echo "   the panel did not show; the pane:" >&2
-  tmux -L "$sock" capture-pane -p -t fresh -S -40 >&2 || true
-  exit 1
-fi
-echo "   $(seconds "$start" "$first_screen") s from the start of the command to the demo's first screen"
-echo "   $(seconds "$start" "$shown") s from the start of the command to the panel"
+watch_pane fresh "$home/first.status" "Not able to read history file\.|KORVANTA \(Ver\." "KORVANTA \(Ver\." || exit 1
+echo "   $(seconds "$start" "$first_at") s from the start of the command to the demo's first screen"
+echo "   $(seconds "$start" "$second_at") s from the start of the command to the panel"
 sleep 2
-tmux -L "$sock" capture-pane -p -t fresh > "$log/first.screen"
-tmux -L "$sock" send-keys -t fresh q
-for _ in $(seq 1 40); do [ -f "$home/first.status" ] && break; sleep 0.25; done
-echo "   $(cat "$home/first.status" 2>/dev/null || echo 'the demo did not end after Q')"
+quit_pane fresh "$home/first.status"
 tmux -L "$sock" kill-server 2>/dev/null || true
 
 echo "== the second command, to its end"
@@ -221,35 +232,35 @@ else
   echo "   file: FAILED" >&2; status=1
 fi
 
+echo "== the troubleshooting commands of the README and the manual, as $user"
+# Each as written, with the packages the text names for it; a missing
+# /dev/serial/by-id (no adapter here) is ls's own answer, not a failure.
+troubles=(
+  'ls -l /dev/serial/by-id/ 2>&1 | grep -q "No such file or directory" || ls -l /dev/serial/by-id/'
+  'sudo dmesg | tail -n 1'
+  # fuser says 1 when nothing here holds the path: it ran.
+  'sudo apt-get install -y procps psmisc >/dev/null && ps -p 1 && { fuser -v /dev/null; [ $? -le 1 ]; }'
+  'korvanta-sim --help >/dev/null'
+)
+for command in "${troubles[@]}"; do
+  if /usr/sbin/chroot "$root" /usr/sbin/runuser -l "$user" -c "$command" >"$log/trouble" 2>&1; then
+    echo "   ok: $command"
+  else
+    echo "   FAILED: $command" >&2; sed 's/^/     /' "$log/trouble" >&2; status=1
+  fi
+done
+
 echo "== the third command (the panel on the receiver) in a clean root, korvanta-sim at ~/receiver"
 start=$(date +%s.%N)
 tmux -L "$sock" -f /dev/null new-session -d -s third -x 80 -y 25 \
   "env TERM=tmux-256color ${on_cpus[*]} /usr/sbin/chroot $root3 /usr/sbin/runuser -l $user -c 'bash ~/third.sh'; sleep 600"
 tmux -L "$sock" pipe-pane -t third "cat >> $log/third.pane"
-titled=
-complete=
-for _ in $(seq 1 18000); do
-  pane=$(tmux -L "$sock" capture-pane -p -t third)
-  if [ -z "$titled" ] && grep -q "PC Radio (ROM 1\.06)" <<<"$pane"; then titled=$(date +%s.%N); fi
-  # The status row: time, mode, bandwidth, VFO and AGC.
-  if [ -n "$titled" ] && sed -n 5p <<<"$pane" | grep -qE '^ [0-9]{2}:[0-9]{2}:[0-9]{2}  [A-Z]+ +[0-9]+ +VFO [AB] +[A-Z]+'; then
-    complete=$(date +%s.%N)
-    break
-  fi
-  [ -f "$home3/third.status" ] && break
-  sleep 0.1
-done
-if [ -z "$complete" ]; then
-  echo "   the panel did not show the receiver; the pane:" >&2
-  tmux -L "$sock" capture-pane -p -t third -S -40 >&2 || true
-  exit 1
-fi
-echo "   $(seconds "$start" "$titled") s from the start of the command to the panel with the receiver (ROM 1.06)"
-echo "   $(seconds "$start" "$complete") s to a complete status row"
-tmux -L "$sock" capture-pane -p -t third > "$log/third.screen"
-tmux -L "$sock" send-keys -t third q
-for _ in $(seq 1 40); do [ -f "$home3/third.status" ] && break; sleep 0.25; done
-echo "   $(cat "$home3/third.status" 2>/dev/null || echo 'the panel did not end after Q')"
+# The status row: time, mode, bandwidth, VFO and AGC.
+watch_pane third "$home3/third.status" "PC Radio \(ROM 1\.06\)" \
+  '^ [0-9]{2}:[0-9]{2}:[0-9]{2}  [A-Z]+ +[0-9]+ +VFO [AB] +[A-Z]+' || exit 1
+echo "   $(seconds "$start" "$first_at") s from the start of the command to the panel with the receiver (ROM 1.06)"
+echo "   $(seconds "$start" "$second_at") s to a complete status row"
+quit_pane third "$home3/third.status"
 if [ -f "$home3/.local/share/korvanta/KORVAHST.DAT" ]; then
   echo "   Q saved ~/.local/share/korvanta/KORVAHST.DAT (directory mode $(stat -c %a "$home3/.local/share/korvanta"))"
 else

@@ -13,10 +13,8 @@
 #include "platform/clock/system_clock.h"
 #include "platform/files/directory_lock.h"
 #include "platform/files/posix_file_system.h"
-#include "platform/serial/line_signal_release.h"
 #include "platform/serial/termios_serial_line.h"
 #include "platform/serial/tracing_serial_line.h"
-#include "platform/signals/emergency_cleanup.h"
 #include "platform/sockets/network_listener.h"
 #include "platform/terminal/ncurses_terminal.h"
 #include "platform/terminal/terminal_signals.h"
@@ -56,9 +54,6 @@ int RunPanelOnTerminal(const PanelOptions& options) {
 
   // The one wait: built before everything that waits, gone after it.
   Poller poller;
-  // A signal that ends the run also hands the serial line back and removes
-  // its lock file, once the terminal is restored.
-  const EmergencyCleanupScope release_lines([](void*) { ReleaseSerialLinesForSignal(); }, nullptr);
   NcursesTerminal terminal(poller);
   SystemClock clock(poller);
   TermiosSerialLine device(poller, options.lock_directory);

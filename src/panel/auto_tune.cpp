@@ -3,6 +3,7 @@
 #include <string>
 
 #include "panel/adjustments.h"
+#include "panel/listeners_desk.h"
 #include "panel/memory_commands.h"
 #include "panel/program.h"
 #include "panel/remote_sets.h"
@@ -11,23 +12,12 @@
 namespace korvanta {
 namespace {
 
-class Sweeping {
- public:
-  explicit Sweeping(Program& p) : p_(p) { p_.sweeping = true; }
-  ~Sweeping() { p_.sweeping = false; }
-  Sweeping(const Sweeping&) = delete;
-  Sweeping& operator=(const Sweeping&) = delete;
-
- private:
-  Program& p_;
-};
-
 // Steps once a second until a key other than R or r is read. A key pressed
 // during the pause ends it and is read at the top of the next pass; another
 // program's set ends it too, and is carried out at the command wait.
 void Sweep(Program& program, int direction) {
   Console& console = program.console;
-  const Sweeping sweeping(program);
+  const FlagUp sweeping(program.sweeping);
   const auto set_held = [&] { return HeldSetEndsSweep(program); };
   for (;;) {
     if (set_held()) return;
@@ -38,6 +28,8 @@ void Sweep(Program& program, int direction) {
       return;
     }
     StepFrequency(program, direction);
+    // The panel stays up while it sweeps: the strip follows the frequency.
+    UpdateStationStrip(program);
     console.Pause(1, set_held);
   }
 }

@@ -69,24 +69,13 @@ std::optional<ProgramEnd> HandleRunTimeError(Program& p, const RunTimeError& err
   return std::nullopt;
 }
 
-// Other programs' sets are taken only here, between the commands.
-class RemoteSetsOpen {
- public:
-  explicit RemoteSetsOpen(Program& p) : p_(p) { p_.remote_sets_allowed = true; }
-  ~RemoteSetsOpen() { p_.remote_sets_allowed = false; }
-  RemoteSetsOpen(const RemoteSetsOpen&) = delete;
-  RemoteSetsOpen& operator=(const RemoteSetsOpen&) = delete;
-
- private:
-  Program& p_;
-};
-
 // `frame` holds the paint of a full redraw until the first poll has drawn
 // its lines, so the panel reaches the terminal whole, as one frame. The key,
 // or nothing when the receiver's adapter came back by itself.
 std::optional<std::string> WaitForCommandKey(Program& p, Console::PaintHold& frame) {
   Console& c = p.console;
-  const RemoteSetsOpen open(p);
+  // Other programs' sets are carried out only here, between the commands.
+  const FlagUp open(p.remote_sets_allowed);
   // What the command did is on the screen before the next poll goes out
   // (unless it waits for the poll's lines); every wait after that paints
   // first by itself.

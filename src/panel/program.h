@@ -64,6 +64,19 @@ struct Program {
   float& MutedVolumeOfActive() { return muted_volume[vfos.active == 'A' ? 0 : 1]; }
 };
 
+// Holds a flag of the run up for as long as it lives, whatever way the
+// scope ends (a return, a run-time error, Ctrl+C).
+class FlagUp {
+ public:
+  explicit FlagUp(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagUp() { flag_ = false; }
+  FlagUp(const FlagUp&) = delete;
+  FlagUp& operator=(const FlagUp&) = delete;
+
+ private:
+  bool& flag_;
+};
+
 // Places the cursor at the prompt row and blanks 75 columns with a line end.
 void ClearPromptLine(const Program& program);
 // ClearPromptLine, then the cursor back at the prompt row's start: where

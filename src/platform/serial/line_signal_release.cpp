@@ -3,77 +3,69 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstring>
+
+#include "platform/signals/emergency_cleanup.h"
 
 namespace korvanta {
 namespace {
 
-enum SlotState : int { kFree, kFilling, kHeld };
+void ReleaseRecordedLine(void* context) {
+  static_cast<const HeldLineRecord*>(context)->ReleaseNow();
+}
 
-struct HeldLine {
-  std::atomic<int> state{kFree};
-  int fd = -1;
-  termios saved{};
-  char lock_files[kLockFilesPerLine][PATH_MAX] = {};
-};
-static_assert(std::atomic<int>::is_always_lock_free, "a handler may only touch lock-free atomics");
-
-// A panel holds one line; tests open a few at once.
-constexpr int kSlots = 4;
-HeldLine g_held[kSlots];  // see the header: the one process-wide record
+bool RecordHolds(const void* context, const void* path) {
+  return static_cast<const HeldLineRecord*>(context)->HoldsLockFile(
+      *static_cast<const std::string*>(path));
+}
 
 }  // namespace
 
-int RecordHeldLine(int fd, const termios& saved, const std::vector<std::string>& lock_files) noexcept {
-  if (lock_files.size() > kLockFilesPerLine) return -1;
+bool HeldLineRecord::Record(int fd, const termios& saved,
+                            const std::vector<std::string>& lock_files) noexcept {
+  Forget();
+  if (lock_files.size() > kLockFilesPerLine) return false;
   for (const std::string& path : lock_files) {
-    if (path.size() >= PATH_MAX) return -1;
+    if (path.size() >= PATH_MAX) return false;
   }
-  for (int slot = 0; slot < kSlots; ++slot) {
-    HeldLine& line = g_held[slot];
-    int expected = kFree;
-    if (!line.state.compare_exchange_strong(expected, kFilling)) continue;
-    line.fd = fd;
-    line.saved = saved;
-    for (std::size_t i = 0; i < kLockFilesPerLine; ++i) {
-      const std::string empty;
-      const std::string& path = i < lock_files.size() ? lock_files[i] : empty;
-      std::memcpy(line.lock_files[i], path.c_str(), path.size() + 1);
-    }
-    line.state.store(kHeld, std::memory_order_release);
-    return slot;
+  fd_ = fd;
+  saved_ = saved;
+  for (std::size_t i = 0; i < kLockFilesPerLine; ++i) {
+    const std::string empty;
+    const std::string& path = i < lock_files.size() ? lock_files[i] : empty;
+    std::memcpy(lock_files_[i], path.c_str(), path.size() + 1);
   }
-  return -1;
+  registered_ = RegisterEmergencyCleanup(ReleaseRecordedLine, this);
+  return registered_;
 }
 
-void ForgetHeldLine(int slot) noexcept {
-  if (slot >= 0 && slot < kSlots) g_held[slot].state.store(kFree, std::memory_order_release);
+void HeldLineRecord::Forget() noexcept {
+  if (registered_) UnregisterEmergencyCleanup(ReleaseRecordedLine, this);
+  registered_ = false;
 }
 
-bool LockFileHeldHere(const std::string& path) noexcept {
-  for (const HeldLine& line : g_held) {
-    if (line.state.load(std::memory_order_acquire) != kHeld) continue;
-    for (const char* held : line.lock_files) {
-      if (held[0] != '\0' && path == held) return true;
-    }
+void HeldLineRecord::ReleaseNow() const noexcept {
+  const int saved_errno = errno;
+  ::ioctl(fd_, TIOCNXCL);
+  ::tcsetattr(fd_, TCSANOW, &saved_);
+  for (const char* lock_file : lock_files_) {
+    if (lock_file[0] != '\0') ::unlink(lock_file);
+  }
+  errno = saved_errno;
+}
+
+bool HeldLineRecord::HoldsLockFile(const std::string& path) const noexcept {
+  for (const char* held : lock_files_) {
+    if (held[0] != '\0' && path == held) return true;
   }
   return false;
 }
 
-void ReleaseSerialLinesForSignal() noexcept {
-  const int saved_errno = errno;
-  for (HeldLine& line : g_held) {
-    if (line.state.load(std::memory_order_acquire) != kHeld) continue;
-    ::ioctl(line.fd, TIOCNXCL);
-    ::tcsetattr(line.fd, TCSANOW, &line.saved);
-    for (const char* lock_file : line.lock_files) {
-      if (lock_file[0] != '\0') ::unlink(lock_file);
-    }
-  }
-  errno = saved_errno;
+bool LockFileHeldHere(const std::string& path) noexcept {
+  return AnyEmergencyCleanupOf(ReleaseRecordedLine, RecordHolds, &path);
 }
+
+void ReleaseSerialLinesForSignal() noexcept { RunEmergencyCleanupsOf(ReleaseRecordedLine); }
 
 }  // namespace korvanta

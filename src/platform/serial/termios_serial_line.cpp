@@ -30,7 +30,7 @@ void TermiosSerialLine::Open(const std::string& path) {
   output_stuck_ = false;
   counts_ = LineCounts{};
   counters_supported_ = ReadLineCounts(line_.fd, counts_);
-  signal_slot_ = RecordHeldLine(line_.fd, line_.saved, lock_.lock_files());
+  held_.Record(line_.fd, line_.saved, lock_.lock_files());
   // Once told, the line's own wait takes the bytes in: a wait nested in it (a
   // network set that sleeps) must not be woken by them again and again.
   source_ = poller_.Add(line_.fd, 0, [this](short) {
@@ -42,8 +42,7 @@ void TermiosSerialLine::Open(const std::string& path) {
 void TermiosSerialLine::Close() {
   if (line_.fd < 0) return;
   // A signal handler must not touch a line that is being handed back.
-  ForgetHeldLine(signal_slot_);
-  signal_slot_ = -1;
+  held_.Forget();
   source_.Reset();
   close_trouble_ = CloseOwnedLine(line_, lock_, output_stuck_);
   line_.fd = -1;

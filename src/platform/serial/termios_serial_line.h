@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/serial/line_signal_release.h"
 #include "platform/serial/owned_line.h"
 #include "platform/serial/lock/line_lock.h"
 #include "platform/serial/serial_errors.h"
@@ -74,7 +75,7 @@ class TermiosSerialLine : public SerialLine {
   int write_bound_ms_;
   OwnedLine line_;
   std::string path_;
-  int signal_slot_ = -1;    // where a signal handler finds this line
+  HeldLineRecord held_;     // where a signal handler finds this line
   bool output_stuck_ = false;
   std::string close_trouble_;
   bool counters_supported_ = false;

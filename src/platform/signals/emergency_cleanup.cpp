@@ -50,4 +50,19 @@ void RunEmergencyCleanups() {
   }
 }
 
+void RunEmergencyCleanupsOf(EmergencyCleanup cleanup) {
+  if (cleanup == nullptr) return;
+  for (Slot& slot : g_slots) {
+    if (slot.cleanup.load() == cleanup) cleanup(slot.context.load());
+  }
+}
+
+bool AnyEmergencyCleanupOf(EmergencyCleanup cleanup, bool (*test)(const void* context, const void* arg),
+                           const void* arg) {
+  for (Slot& slot : g_slots) {
+    if (slot.cleanup.load() == cleanup && test(slot.context.load(), arg)) return true;
+  }
+  return false;
+}
+
 }  // namespace korvanta

@@ -6,8 +6,8 @@
 #include <csignal>
 #include <cstring>
 #include <cwchar>
-#include <poll.h>
 #include <functional>
+#include <poll.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <unistd.h>

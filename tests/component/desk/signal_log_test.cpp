@@ -16,6 +16,13 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+  return fields;
+}
+
 // Polls that went out: each is "X" and two carriage returns on the wire.
 std::size_t Polls(const std::string& written) {
   std::size_t count = 0;
@@ -43,14 +50,10 @@ TEST_F(SignalLogRun, IntervalZeroWritesALineForEveryPoll) {
     SCOPED_TRACE(lines[i]);
     EXPECT_EQ(lines[i].rfind("2024-01-01T12:29:", 0), 0u);
     EXPECT_EQ(lines[i].substr(24, 26), ",1390000,AM,8000,MEDIUM,A,");
-    std::istringstream fields(lines[i].substr(50));
-    std::string last, lowest, highest;
-    std::getline(fields, last, ',');
-    std::getline(fields, lowest, ',');
-    std::getline(fields, highest, ',');
-    EXPECT_EQ(last, lowest);
-    EXPECT_EQ(last, highest);
-    EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), ','), 10);
+    const std::vector<std::string> f = Fields(lines[i]);
+    ASSERT_EQ(f.size(), 10u);  // the empty memory field gives no token
+    EXPECT_EQ(f[6], f[7]);
+    EXPECT_EQ(f[6], f[8]);
     EXPECT_EQ(lines[i].back(), ',');  // 1.39 MHz is no memory's
   }
   EXPECT_EQ(log.appends(), static_cast<int>(lines.size() - 1));
@@ -64,10 +67,8 @@ TEST_F(SignalLogRun, OneSecondIntervalsGatherThePolls) {
   // About a line a second over the run, each holding several polls.
   ASSERT_GE(lines.size(), 5u);
   ASSERT_LE(lines.size(), 17u);
-  std::istringstream fields(lines[2]);
-  std::vector<std::string> f;
-  for (std::string field; std::getline(fields, field, ',');) f.push_back(field);
-  ASSERT_EQ(f.size(), 10u);  // the empty memory field gives no token
+  const std::vector<std::string> f = Fields(lines[2]);
+  ASSERT_EQ(f.size(), 10u);
   const long last = std::stol(f[6]), lowest = std::stol(f[7]), highest = std::stol(f[8]);
   EXPECT_LE(lowest, last);
   EXPECT_LE(last, highest);

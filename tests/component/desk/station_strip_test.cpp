@@ -58,6 +58,19 @@ TEST_F(StationStrip, FollowsTheFrequencyAndTellsTheNextDue) {
                             "\n" + kBlankRow + "\n" + kBlankRow + "\n");
 }
 
+TEST_F(StationStrip, FollowsASweep) {
+  UseSchedule();
+  std::string sweeping;
+  rig.terminal.Key(keys::kDown);  // 1.385 MHz
+  rig.terminal.Key("T", kGap);
+  rig.terminal.Key("U", 300);
+  // The first step reaches 1.39 MHz, the next 1.395 MHz a second later.
+  rig.terminal.Do([&] { sweeping = StripNow(); }, 500);
+  rig.terminal.Key(" ", 300);
+  Run();
+  EXPECT_EQ(sweeping, kFixtureRow + "\n" + kMondayNoonRow + "\n" + kBlankRow + "\n" + kBlankRow + "\n");
+}
+
 TEST_F(StationStrip, GoneUnderAPromptAListAndTheFilterScreenBackWithThePanel) {
   UseSchedule();
   std::string in_prompt, prompt_row, in_filter_screen, in_memory_list, back;

@@ -9,15 +9,12 @@
 #include <filesystem>
 #include <string>
 
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "program_pane.h"
 
 namespace korvanta::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kStartMs = 20000;
 
 // All day, every day: what the strip shows does not hang on the clock.
 const std::string kFixture =
@@ -26,12 +23,6 @@ const std::string kFixture =
     "1390;0000-2400;;ROU;Radio Fixture;R;EEu;;1;;\n"
     "7100;0000-2400;;X;Seven One Hundred;E;Eu;;1;;\n"
     "this line is not a schedule line\n";
-
-std::string Dump(const TmuxSession& pane) {
-  std::string text;
-  for (const auto& line : pane.Capture()) text += "|" + line + "|\n";
-  return text;
-}
 
 std::string Demo(const TempDir& dir, const std::string& args) {
   return "TMPDIR=" + ShellQuote(dir.path().string()) + " exec " +

@@ -3,6 +3,7 @@
 // blank, the language in 6, a blank, the target to the end.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "desk/field_text.h"
@@ -102,6 +103,48 @@ TEST(FieldText, PrintableUtf8ForProgramsThatWriteItOut) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.raw);
     EXPECT_EQ(PrintableUtf8(c.raw), c.printable);
+  }
+}
+
+}  // namespace
+}  // namespace korvanta
+
+namespace korvanta {
+namespace {
+
+// Whatever a file holds: lines of random bytes drawn mostly from the
+// characters a schedule line is made of, read and shown, give rows of
+// printable cells only, each exactly as wide as asked.
+TEST(StationStrip, RandomLinesGivePrintableRowsOnly) {
+  std::mt19937 rng(20241);
+  const std::string alphabet = "0123456789;;;;--.. MoTuWeFrSaSuirr\xC3\xA9\x1B\x07\x9B\xFF\r";
+  std::uniform_int_distribution<int> length(0, 80), pick(0, 255);
+  std::string text;
+  for (int line = 0; line < 3000; ++line) {
+    const int n = length(rng);
+    // Every fourth line a readable one at 6000 kHz with a random station.
+    if (line % 4 == 0) text += "6000;0000-2400;;X;";
+    for (int i = 0; i < n; ++i) {
+      const int p = pick(rng);
+      text += p < 200 ? alphabet[static_cast<std::size_t>(p) % alphabet.size()] : static_cast<char>(p);
+    }
+    if (line % 4 == 0) text += ";E;Eu;;1;;";
+    text += '\n';
+  }
+  const Schedule s = ReadSchedule(text);
+  // A random ";" in the station moves the dates out of their fields, so
+  // only some of the readable lines stay readable; the rest are counted.
+  EXPECT_GE(s.entries.size(), 100u);
+  EXPECT_LE(s.entries.size() + static_cast<std::size_t>(s.skipped), 3000u);
+  for (const int width : {79, 20, 121}) {
+    for (const ScheduleEntry& e : s.entries) {
+      const std::string row = StationRow(e, width);
+      ASSERT_EQ(row.size(), static_cast<std::size_t>(width));
+      for (const char c : row) {
+        const auto code = static_cast<unsigned char>(c);
+        ASSERT_TRUE(code >= 0x20 && code != 0x7F) << e.line << ": " << static_cast<int>(code);
+      }
+    }
   }
 }
 
