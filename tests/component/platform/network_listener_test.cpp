@@ -208,6 +208,59 @@ TEST_F(NetworkPortTest, TheLongestSilentOfSixteenClientsMakesRoomOnceIdleLongEno
   EXPECT_EQ(AnswerTo(asking, "f\n", 8), "7100000\n");
 }
 
+// A strength read after the client's own set waits for a fresh reading. One
+// that comes within the bound is answered; when none comes (the panel does
+// not poll while the operator is in a prompt) the read is answered "timed
+// out" once the bound has passed, never from the old frequency's reading,
+// and the client's next read waits again. Other clients read at once.
+TEST_F(NetworkPortTest, AStrengthReadAfterOwnSetGetsAFreshValueOrTimesOut) {
+  struct Case {
+    const char* name;
+    std::int64_t fresh_after_ms;  // when a fresh reading comes; -1: never
+    const char* answer;
+    std::int64_t earliest_ms, latest_ms;
+  };
+  constexpr std::int64_t kBound = NetworkListener::kFreshStrengthBoundMs;
+  const Case cases[] = {
+      {"a fresh poll after 200 ms", 200, "0\n", 200, kBound - 100},
+      {"no fresh poll", -1, "RPRT -5\n", kBound, kBound + 400},
+  };
+  rig.strength_lags = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Client scanner(listener.port());
+    Client other(listener.port());
+    ASSERT_EQ(AnswerTo(scanner, "F 7100000\n", 7), "RPRT 0\n");
+    const std::int64_t asked = poller.NowMs();
+    scanner.Send("l STRENGTH\n");
+    EXPECT_EQ(AnswerTo(other, "l STRENGTH\n", 2), "0\n");  // not held up
+    std::string got;
+    ServeUntil([&] {
+      if (c.fresh_after_ms >= 0 && poller.NowMs() - asked >= c.fresh_after_ms) {
+        rig.fresh_through = rig.sets_taken;
+      }
+      got += scanner.Take();
+      return !got.empty();
+    });
+    const std::int64_t took = poller.NowMs() - asked;
+    EXPECT_EQ(got, c.answer);
+    EXPECT_GE(took, c.earliest_ms);
+    EXPECT_LE(took, c.latest_ms);
+    if (c.fresh_after_ms >= 0) continue;
+    // Asked again: it waits again, and a fresh reading then answers it.
+    scanner.Send("l STRENGTH\n");
+    const std::int64_t again = poller.NowMs();
+    got.clear();
+    ServeUntil([&] {
+      if (poller.NowMs() - again >= 100) rig.fresh_through = rig.sets_taken;
+      got += scanner.Take();
+      return !got.empty();
+    });
+    EXPECT_EQ(got, "0\n");
+    EXPECT_GE(poller.NowMs() - again, 100);
+  }
+}
+
 // A set that waits on the receiver (a reply wait of the panel's) inside
 // its request, and notes when it begins and ends.
 class WaitingRig : public net::testing::FakeRigControl {
