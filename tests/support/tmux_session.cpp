@@ -7,6 +7,7 @@
 #include <random>
 #include <stdexcept>
 #include <thread>
+#include <signal.h>
 #include <unistd.h>
 
 namespace korvanta::testing {
@@ -69,16 +70,29 @@ TmuxSession::TmuxSession(const std::string& command, const std::filesystem::path
   Tmux("start-server \\; set-option -wg remain-on-exit on \\; new-session -d -s " + name_ +
        " -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " -c " +
        ShellQuote(cwd.string()) + " " + ShellQuote(pane_command));
+  server_pid_ = std::atoi(Trimmed(Tmux("display -p '#{pid}'")).c_str());
 }
 
 TmuxSession::~TmuxSession() {
   Tmux("kill-server");
+  // A server that did not take the command is ended by its process id, so
+  // that no server outlives its test holding the test's descriptors.
+  if (server_pid_ > 0) {
+    std::ifstream comm("/proc/" + std::to_string(server_pid_) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name.rfind("tmux", 0) == 0) ::kill(server_pid_, SIGKILL);
+  }
   std::error_code ignored;
   std::filesystem::remove(StatusFile(socket_), ignored);
 }
 
 std::string TmuxSession::Tmux(const std::string& args) const {
-  const std::string line = "tmux -L " + socket_ + " -f /dev/null " + args + " 2>/dev/null";
+  // A tmux client that never hears back from its server would hang the
+  // test until ctest's time-out, with nothing said: each call is bounded,
+  // and one cut short gives no output, as for a pane not ready yet.
+  const std::string line =
+      "timeout -k 5 60 tmux -L " + socket_ + " -f /dev/null " + args + " 2>/dev/null";
   FILE* pipe = ::popen(line.c_str(), "r");
   if (pipe == nullptr) throw std::runtime_error("cannot run tmux");
   std::string output;

@@ -61,6 +61,7 @@ class TmuxSession {
   std::string socket_;
   std::string name_;
   int cols_, rows_;
+  int server_pid_ = -1;
 };
 
 // Quotes a text for sh.
