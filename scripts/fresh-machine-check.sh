@@ -232,6 +232,24 @@ else
   echo "   file: FAILED" >&2; status=1
 fi
 
+echo "== the troubleshooting commands of the README and the manual, as $user"
+# Each as written, with the packages the text names for it; a missing
+# /dev/serial/by-id (no adapter here) is ls's own answer, not a failure.
+troubles=(
+  'ls -l /dev/serial/by-id/ 2>&1 | grep -q "No such file or directory" || ls -l /dev/serial/by-id/'
+  'sudo dmesg | tail -n 1'
+  # fuser says 1 when nothing here holds the path: it ran.
+  'sudo apt-get install -y procps psmisc >/dev/null && ps -p 1 && { fuser -v /dev/null; [ $? -le 1 ]; }'
+  'korvanta-sim --help >/dev/null'
+)
+for command in "${troubles[@]}"; do
+  if /usr/sbin/chroot "$root" /usr/sbin/runuser -l "$user" -c "$command" >"$log/trouble" 2>&1; then
+    echo "   ok: $command"
+  else
+    echo "   FAILED: $command" >&2; sed 's/^/     /' "$log/trouble" >&2; status=1
+  fi
+done
+
 echo "== the third command (the panel on the receiver) in a clean root, korvanta-sim at ~/receiver"
 start=$(date +%s.%N)
 tmux -L "$sock" -f /dev/null new-session -d -s third -x 80 -y 25 \

@@ -32,7 +32,12 @@ bool QueryIdentification(RadioLink& link) {
     ++tries;
     if (tries == kLastTry) return false;
     link.DropLeading(NotTheIdentification);
-    if (link.BytesWaiting() >= kShortestAnswer) {
+    const std::string& waiting = link.PeekWaiting();
+    // A pause inside the answer (a loaded machine, an adapter that passes
+    // bytes on in bursts) must not cut it short ("VER 1" for "VER 1066"):
+    // without its CR it is taken only at the last delay.
+    const bool whole = waiting.ends_with('\r') || tries == kLastTry - 1;
+    if (waiting.size() >= kShortestAnswer && whole) {
       link.set_receiver_id(link.ReadAllWaiting());
       return true;
     }

@@ -127,7 +127,14 @@ void RadioLink::ReplyDelay(const std::function<bool(std::string_view)>& answered
     if (now >= floor_end) {
       if (seen == 0) return;
       if (answered && answered(pending_)) return;
-      if (now - last_arrival >= timings_.quiet_ms) return;
+      if (now - last_arrival >= timings_.quiet_ms) {
+        // The clock alone cannot tell a quiet line from a panel kept off the
+        // processor since its last look: bytes may have come meanwhile.
+        if (PeekWaiting().size() == seen) return;
+        seen = pending_.size();
+        last_arrival = clock_.MonotonicMs();
+        continue;
+      }
     }
     if (now >= bound) return;
     const std::int64_t until =

@@ -25,8 +25,15 @@ void ClientSession::Receive(std::string_view bytes) {
 
 void ClientSession::Resume(bool give_up) {
   if (!Parked()) return;
-  if (give_up) own_set_mark_ = 0;
-  RunRequests(std::exchange(parked_, {}));
+  std::deque<Request> requests = std::exchange(parked_, {});
+  if (give_up) {
+    // The reading there is may be the old frequency's: a program told so
+    // asks again, one given it would take it for the new one's. The set
+    // stays the client's last, so the next read waits again.
+    Send(FormatAnswer(requests.front(), Answer{kTimedOut, {}}));
+    requests.pop_front();
+  }
+  RunRequests(std::move(requests));
   if (Parked()) return;
   Receive(std::exchange(parked_input_, {}));
 }

@@ -40,7 +40,7 @@ class ClientSession {
   // later requests wait behind it, other clients do not.
   bool Parked() const { return !parked_.empty(); }
   // Goes on with a parked client once the reading may be fresh; `give_up`
-  // answers the waiting read from the reading there is.
+  // answers the waiting read "RPRT -5" (timed out) and goes on with the rest.
   void Resume(bool give_up = false);
 
  private:

@@ -56,18 +56,18 @@ int RigctldClient::SetFrequency(std::int64_t hz) {
   return *code;
 }
 
-std::optional<double> RigctldClient::NumberOrReport(const std::string& command) {
+LevelAnswer RigctldClient::NumberOrReport(const std::string& command) {
   const std::string answer = channel_.Ask(command);
   double value = 0;
-  if (ParseNumber(answer, value)) return value;
-  if (ReportCode(answer)) return std::nullopt;
+  if (ParseNumber(answer, value)) return {value, 0};
+  if (const std::optional<int> code = ReportCode(answer)) return {std::nullopt, *code};
   throw ProtocolError("unexpected answer to " + command + ": \"" + answer + "\"");
 }
 
-std::optional<double> RigctldClient::Strength() { return NumberOrReport("l STRENGTH"); }
+LevelAnswer RigctldClient::Strength() { return NumberOrReport("l STRENGTH"); }
 
 std::optional<int> RigctldClient::RawStrength() {
-  const std::optional<double> raw = NumberOrReport("l RAWSTR");
+  const std::optional<double> raw = NumberOrReport("l RAWSTR").value;
   if (!raw) return std::nullopt;
   return static_cast<int>(std::lround(*raw));
 }

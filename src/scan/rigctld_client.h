@@ -16,6 +16,12 @@ class ProtocolError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A level read: its value, or the server's RPRT code when it answered one.
+struct LevelAnswer {
+  std::optional<double> value;
+  int report = 0;
+};
+
 class RigctldClient {
  public:
   explicit RigctldClient(LineChannel& channel) : channel_(channel) {}
@@ -24,15 +30,15 @@ class RigctldClient {
   std::int64_t Frequency();
   // "F HZ": the server's RPRT code, 0 when it took the frequency.
   int SetFrequency(std::int64_t hz);
-  // "l STRENGTH": dB relative to S9; nothing while the server has no reading
-  // (it answers RPRT).
-  std::optional<double> Strength();
+  // "l STRENGTH": dB relative to S9, or the RPRT code of a server that has
+  // no reading (-11) or none in time for the frequency just set (-5).
+  LevelAnswer Strength();
   // "l RAWSTR": the raw reading; nothing when the server has none.
   std::optional<int> RawStrength();
 
  private:
-  // A numeric answer, or nothing for an RPRT; throws for anything else.
-  std::optional<double> NumberOrReport(const std::string& command);
+  // A numeric answer, or an RPRT's code; throws for anything else.
+  LevelAnswer NumberOrReport(const std::string& command);
   LineChannel& channel_;
 };
 

@@ -11,6 +11,19 @@ std::string Mhz(std::int64_t hz) { return MhzText(hz, 6) + " MHz"; }
 // settings are) reads back up to a hertz or so from what it was given.
 constexpr std::int64_t kReadBackToleranceHz = 2;
 
+// Hamlib's "Communication timed out".
+constexpr int kTimedOutReport = -5;
+
+std::string NoReadingMessage(std::int64_t hz, int report) {
+  if (report == kTimedOutReport) {
+    return "no strength reading for " + Mhz(hz) + " came within " +
+           std::to_string(kNoReadingWindowMs / 1000) +
+           " s (the server timed out; a panel reads the receiver only while it waits for a "
+           "command key); stopped rather than record an old reading";
+  }
+  return "the server has no strength reading at " + Mhz(hz) + " (is the receiver connected?)";
+}
+
 // Why a scan stops early; thrown inside the loop, caught once.
 struct Stop {
   ScanEnd end;
@@ -72,16 +85,16 @@ class Scanner {
     if (!clock_.Wait(plan_.dwell_ms)) CheckStop(done);
     Reading reading;
     reading.hz = hz;
-    std::optional<double> db = rig_.Strength();
-    for (int retry = 0; !db && retry < kNoReadingRetries; ++retry) {
+    // A reading the server had before the set would be the old frequency's:
+    // only a value answered for this ask is taken.
+    const std::int64_t first_ask_ms = clock_.MonotonicMs();
+    LevelAnswer db = rig_.Strength();
+    while (!db.value && clock_.MonotonicMs() - first_ask_ms < kNoReadingWindowMs) {
       if (!clock_.Wait(kNoReadingRetryMs)) CheckStop(done);
       db = rig_.Strength();
     }
-    if (!db) {
-      throw Stop{ScanEnd::kFailed, "the server has no strength reading at " + Mhz(hz) +
-                                       " (is the receiver connected?)"};
-    }
-    reading.db = *db;
+    if (!db.value) throw Stop{ScanEnd::kFailed, NoReadingMessage(hz, db.report)};
+    reading.db = *db.value;
     reading.raw = rig_.RawStrength();
     reading.utc_ms = clock_.UtcMs();
     // A reading taken after someone else retuned belongs to their frequency,

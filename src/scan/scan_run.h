@@ -44,9 +44,10 @@ using ProgressSink = std::function<void(std::size_t, std::size_t, std::int64_t)>
 ScanResult RunScan(RigctldClient& rig, ScanClock& clock, const ScanPlan& plan,
                    const ProgressSink& progress);
 
-// How long to wait for a first reading when the server has none yet, and how
-// often to ask again meanwhile.
+// How long to go on asking for a point's reading when the server has none
+// yet (RPRT -11) or none in time for the new frequency (RPRT -5), counted
+// from the first ask, and the pause between asks.
 inline constexpr std::int64_t kNoReadingRetryMs = 100;
-inline constexpr int kNoReadingRetries = 30;
+inline constexpr std::int64_t kNoReadingWindowMs = 3000;
 
 }  // namespace korvanta::scan

@@ -61,8 +61,14 @@ void NetworkListener::ResumeParked() {
     if (!session.Parked()) continue;
     const std::int64_t now = poller_.NowMs();
     if (client.parked_since_ms < 0) client.parked_since_ms = now;
-    session.Resume(now - client.parked_since_ms >= kFreshStrengthBoundMs);
-    if (!session.Parked()) client.parked_since_ms = -1;
+    const bool give_up = now - client.parked_since_ms >= kFreshStrengthBoundMs;
+    session.Resume(give_up);
+    // A read behind the one given up waits its own bound.
+    if (!session.Parked()) {
+      client.parked_since_ms = -1;
+    } else if (give_up) {
+      client.parked_since_ms = now;
+    }
     if (session.MustDisconnect() || !Write(client)) done.push_back(fd);
   }
   for (const int fd : done) {

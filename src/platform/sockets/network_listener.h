@@ -35,7 +35,8 @@ class NetworkListener {
 
   // Longest a client's strength read waits for a reading taken after its
   // set (the panel polls only at its command wait): then it is answered
-  // from the reading there is.
+  // "RPRT -5" (timed out), never with a reading that may be the old
+  // frequency's.
   static constexpr std::int64_t kFreshStrengthBoundMs = 1000;
 
  private:

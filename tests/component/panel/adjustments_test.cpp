@@ -176,6 +176,18 @@ TEST_F(AdjustmentTest, HomeAndEndStepTheVolumeClampAndSetTheLineLevel) {
       {0, -1, 0, "56 7F 3F 0D 0D 41 7F 3F 0D 0D", " V)olume    =  0"},
       // A fraction is not clamped: -0.5 is sent as 63.5, which rounds to 64.
       {0.5f, -1, -0.5f, "56 7F 40 0D 0D 41 7F 40 0D 0D", " V)olume    = -.5"},
+      // A volume the receiver cannot be sent lands on the nearer end of
+      // 0-63: 63.6 is sent as -0.6, which rounds to -1; 64.5 (63.5 + 1, not
+      // 64) as -1.5; 63.5 as -0.5, which rounds to 0, and stands.
+      {62.6f, +1, 63, "56 7F 00 0D 0D 41 7F 00 0D 0D", " V)olume    =  63"},
+      {63.5f, +1, 63, "56 7F 00 0D 0D 41 7F 00 0D 0D", " V)olume    =  63"},
+      {62.5f, +1, 63.5f, "56 7F 00 0D 0D 41 7F 00 0D 0D", " V)olume    =  63.5"},
+      // 254.5 rounds to 254 (halves to even), 255.5 to 256. The line update
+      // writes the value and one blank, so a shorter value leaves the tail
+      // of a longer one.
+      {-190.5f, -1, -191.5f, "56 7F FE 0D 0D 41 7F FE 0D 0D", " V)olume    = -191.5"},
+      {-191.5f, -1, 0, "56 7F 3F 0D 0D 41 7F 3F 0D 0D", " V)olume    =  0 1.5"},
+      {100, -1, 63, "56 7F 00 0D 0D 41 7F 00 0D 0D", " V)olume    =  63 .5"},  // from a settings file
   };
   for (const VolumeCase& c : cases) {
     live().volume = c.from;
@@ -194,33 +206,6 @@ TEST_F(AdjustmentTest, RewritingTheVolumeLineLeavesNoStrayDigit) {
   EXPECT_EQ(rig.Row(12).substr(0, 19), " V)olume    =  10  ");
   StepVolume(rig.program, -1);
   EXPECT_EQ(rig.Row(12).substr(0, 19), " V)olume    =  9   ");
-}
-
-struct UnsendableCase {
-  float from;
-  int direction;
-  float to;
-  const char* sent;
-};
-
-TEST_F(AdjustmentTest, VolumeTheReceiverCannotBeSentLandsOnTheNearerEnd) {
-  const UnsendableCase cases[] = {
-      // 63.5 + 1 is 64.5, not 64: its byte 63 - 64.5 rounds to -2.
-      {63.5f, +1, 63, "56 7F 00 0D 0D 41 7F 00 0D 0D"},
-      {62.5f, +1, 63.5f, "56 7F 00 0D 0D 41 7F 00 0D 0D"},  // byte -0.5 rounds to 0
-      {62.6f, +1, 63, "56 7F 00 0D 0D 41 7F 00 0D 0D"},     // byte -0.6 rounds to -1
-      // Byte 254.5 rounds to 254 (halves to even); 255.5 to 256.
-      {-190.5f, -1, -191.5f, "56 7F FE 0D 0D 41 7F FE 0D 0D"},
-      {-191.5f, -1, 0, "56 7F 3F 0D 0D 41 7F 3F 0D 0D"},
-      {100, -1, 63, "56 7F 00 0D 0D 41 7F 00 0D 0D"},  // from a settings file
-  };
-  for (const UnsendableCase& c : cases) {
-    live().volume = c.from;
-    StepVolume(rig.program, c.direction);
-    EXPECT_EQ(live().volume, c.to) << c.from << " " << c.direction;
-    EXPECT_EQ(live().line_level, c.to) << c.from << " " << c.direction;
-    EXPECT_EQ(Sent(), c.sent) << c.from << " " << c.direction;
-  }
 }
 
 TEST_F(AdjustmentTest, EscRestoringAVolumeTheReceiverCannotBeSentRestoresTheTop) {

@@ -208,6 +208,103 @@ TEST_F(NetworkPortTest, TheLongestSilentOfSixteenClientsMakesRoomOnceIdleLongEno
   EXPECT_EQ(AnswerTo(asking, "f\n", 8), "7100000\n");
 }
 
+// A strength read after the client's own set waits for a fresh reading. One
+// that comes within the bound is answered; when none comes (the panel does
+// not poll while the operator is in a prompt) the read is answered "timed
+// out" once the bound has passed, never from the old frequency's reading,
+// and the client's next read waits again. Other clients read at once.
+TEST_F(NetworkPortTest, AStrengthReadAfterOwnSetGetsAFreshValueOrTimesOut) {
+  struct Case {
+    const char* name;
+    std::int64_t fresh_after_ms;  // when a fresh reading comes; -1: never
+    const char* answer;
+    std::int64_t earliest_ms, latest_ms;
+  };
+  constexpr std::int64_t kBound = NetworkListener::kFreshStrengthBoundMs;
+  const Case cases[] = {
+      {"a fresh poll after 200 ms", 200, "0\n", 200, kBound - 100},
+      {"no fresh poll", -1, "RPRT -5\n", kBound, kBound + 400},
+  };
+  rig.strength_lags = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Client scanner(listener.port());
+    Client other(listener.port());
+    ASSERT_EQ(AnswerTo(scanner, "F 7100000\n", 7), "RPRT 0\n");
+    const std::int64_t asked = poller.NowMs();
+    scanner.Send("l STRENGTH\n");
+    EXPECT_EQ(AnswerTo(other, "l STRENGTH\n", 2), "0\n");  // not held up
+    std::string got;
+    ServeUntil([&] {
+      if (c.fresh_after_ms >= 0 && poller.NowMs() - asked >= c.fresh_after_ms) {
+        rig.fresh_through = rig.sets_taken;
+      }
+      got += scanner.Take();
+      return !got.empty();
+    });
+    const std::int64_t took = poller.NowMs() - asked;
+    EXPECT_EQ(got, c.answer);
+    EXPECT_GE(took, c.earliest_ms);
+    EXPECT_LE(took, c.latest_ms);
+    if (c.fresh_after_ms >= 0) continue;
+    // Asked again: it waits again, and a fresh reading then answers it.
+    scanner.Send("l STRENGTH\n");
+    const std::int64_t again = poller.NowMs();
+    got.clear();
+    ServeUntil([&] {
+      if (poller.NowMs() - again >= 100) rig.fresh_through = rig.sets_taken;
+      got += scanner.Take();
+      return !got.empty();
+    });
+    EXPECT_EQ(got, "0\n");
+    EXPECT_GE(poller.NowMs() - again, 100);
+  }
+}
+
+// A set that waits on the receiver (a reply wait of the panel's) inside
+// its request, and notes when it begins and ends.
+class WaitingRig : public net::testing::FakeRigControl {
+ public:
+  WaitingRig(Poller& poller, std::vector<std::string>& log) : poller_(poller), log_(log) {}
+  int SetFrequencyHz(std::int64_t hz) override {
+    log_.push_back("set begins");
+    if (on_set) on_set();
+    poller_.WaitUntil([] { return false; }, 150);
+    log_.push_back("set ends");
+    return FakeRigControl::SetFrequencyHz(hz);
+  }
+  net::VfoReading ReadVfo(net::Vfo which) const override {
+    log_.push_back("read");
+    return FakeRigControl::ReadVfo(which);
+  }
+  std::function<void()> on_set;
+
+ private:
+  Poller& poller_;
+  std::vector<std::string>& log_;
+};
+
+TEST(NetworkListenerWaits, NoOtherRequestIsTakenWhileOneWaitsInsideItsSet) {
+  Poller poller;
+  TcpListener listener("127.0.0.1", 0);
+  std::vector<std::string> log;
+  WaitingRig rig(poller, log);
+  NetworkListener port(poller, listener, rig);
+  Client setter(listener.port());
+  Client reader(listener.port());
+  // The reader's question arrives while the set waits.
+  rig.on_set = [&] { reader.Send("f\n"); };
+  setter.Send("F 7000000\n");
+  std::string answer;
+  EXPECT_TRUE(poller.WaitUntil([&] {
+    answer += reader.Take();
+    return answer.size() >= 8;
+  }, 2000));
+  EXPECT_EQ(answer, "7000000\n");
+  EXPECT_EQ(log, (std::vector<std::string>{"set begins", "set ends", "read"}));
+  EXPECT_EQ(setter.Take(), "RPRT 0\n");
+}
+
 TEST(TcpListener, APortInUseIsOneClearLine) {
   TcpListener first("127.0.0.1", 0);
   try {

@@ -65,6 +65,7 @@ class PanelEnd {
 struct LogLine {
   std::string direction;
   std::string hex;
+  double seconds = 0;  // the line's time stamp
 };
 
 std::vector<LogLine> ReadLog(const fs::path& file) {
@@ -77,7 +78,7 @@ std::vector<LogLine> ReadLog(const fs::path& file) {
     words >> stamp >> direction;
     std::getline(words, rest);
     if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-    lines.push_back({direction, rest});
+    lines.push_back({direction, rest, std::stod(stamp)});
   }
   return lines;
 }
@@ -161,7 +162,7 @@ TEST_F(PtyServerTest, AfterAQuickReopenTheIdentificationIsAnsweredAtOnce) {
   EXPECT_EQ(server.device_state().commands, 3 * 12 + 3);
 }
 
-TEST_F(PtyServerTest, TheLogHoldsEveryByteBothWaysOneLinePerPacedByte) {
+TEST_F(PtyServerTest, TheLogHoldsEveryByteBothWaysAndNoneGoesOutBeforeItsTime) {
   {
     PtyServer server(Options());
     server.Start();
@@ -179,8 +180,18 @@ TEST_F(PtyServerTest, TheLogHoldsEveryByteBothWaysOneLinePerPacedByte) {
   ASSERT_EQ(out.size(), 6u * 3 - 1) << out;
   EXPECT_EQ(out.substr(0, 2), "58");
   EXPECT_EQ(out.substr(9), "0D 5A 0D");
+  // Paced: the three bytes in take their line time before the command is
+  // answered, and the n-th byte out is not written before 3 + n byte times
+  // after they came. A sim kept from running writes its overdue bytes
+  // together, never early.
+  double in_at = -1;
+  int written = 0;
   for (const auto& l : lines) {
-    if (l.direction == "out") { EXPECT_EQ(l.hex.size(), 2u) << l.hex; }
+    if (l.direction == "in" && in_at < 0) in_at = l.seconds;
+    if (l.direction != "out") continue;
+    written += static_cast<int>((l.hex.size() + 1) / 3);
+    const double byte_times = (l.seconds - in_at) / 0.008333;
+    EXPECT_GE(byte_times + 0.25, 2 + written) << l.hex << " written " << written;
   }
   EXPECT_EQ(lines.back().hex, "stop");
 }

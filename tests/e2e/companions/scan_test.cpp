@@ -54,7 +54,14 @@ class ScanThroughThePanel : public ::testing::Test {
             Program("korvanta-demo", {"--listen", std::to_string(port_)}),
         dir_.path());
     ASSERT_TRUE(pane_->WaitForRow(2, " Ten-Tec RX-320 PC Radio (ROM 1.06)", kStartMs)) << Dump(*pane_);
-    ASSERT_TRUE(pane_->WaitForText("=")) << Dump(*pane_);  // a strength is in
+    // A strength is in once the port answers a number ("=" alone would be
+    // the frequency row's).
+    bool reading = false;
+    for (int i = 0; i < 250 && !reading; ++i) {
+      reading = AskServer(port_, "l STRENGTH").rfind("RPRT", 0) != 0;
+      if (!reading) TmuxSession::Sleep(20);
+    }
+    ASSERT_TRUE(reading) << Dump(*pane_);
   }
   void TearDown() override {
     pane_->SendKey("q");
@@ -73,9 +80,13 @@ TEST_F(ScanThroughThePanel, TheSimulatedStationIsThePeakAndTheReceiverComesBack)
   ASSERT_EQ(AskServer(port_, "F 9500000"), "RPRT 0");
   ASSERT_TRUE(pane_->WaitForRow(9, " F)requency =  9.50000    Up/Down arrows")) << Dump(*pane_);
   TmuxSession::Sleep(1000);  // a few polls at 9.5 MHz
+  dir_.Write("schedule.csv",
+             "kHz:75;Time(UTC):93;Days:59;ITU:49;Station:201;Lng:49;Target:62;Remarks:135;P:35;Start:60;Stop:60;\n"
+             "9580;0000-2400;;AUS;Test Station;E;Pac;;1;;\n");
   const Finished run = RunInDir(
       "COLUMNS=80 " + Program("korvanta-scan", {"--host", std::to_string(port_), "9.55", "9.61", "5kHz",
-                                                "--dwell", kDwell, "--csv", "scan.csv", "--svg", "scan.svg"}),
+                                                "--dwell", kDwell, "--csv", "scan.csv", "--svg", "scan.svg",
+                                                "--schedule", "schedule.csv"}),
       dir_.path());
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");  // no terminal: no progress bar either
@@ -100,8 +111,9 @@ TEST_F(ScanThroughThePanel, TheSimulatedStationIsThePeakAndTheReceiverComesBack)
   EXPECT_LT(points.back().db, 0);
   // The plot names the peak; the SVG is there.
   EXPECT_NE(run.out.find("9.580"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("  peak 9.5800 MHz  34 dB"), std::string::npos) << run.out;
-  EXPECT_NE(dir_.Read("scan.svg").find("</svg>"), std::string::npos);
+  EXPECT_NE(run.out.find("  peak 9.5800 MHz  34 dB  Test Station"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("9.580 Test Station"), std::string::npos) << run.out;  // over the bar
+  EXPECT_NE(dir_.Read("scan.svg").find(">9.580 Test Station</text>"), std::string::npos);
   // Back where it was found, on the panel and as clients read it.
   EXPECT_TRUE(pane_->WaitForRow(9, " F)requency =  9.50000    Up/Down arrows")) << Dump(*pane_);
   EXPECT_EQ(AskServer(port_, "f"), "9500000");
@@ -124,6 +136,29 @@ TEST_F(ScanThroughThePanel, AKeyOnThePanelStopsTheScan) {
   EXPECT_NE(err.find("and left it there"), std::string::npos) << err;
   // The operator's frequency stands.
   EXPECT_EQ(pane_->Row(9).substr(0, 18), " F)requency =  9.4") << Dump(*pane_);
+}
+
+// While the operator is in a prompt the panel takes the scan's set but does
+// not poll: the strength it has is the frequency's before. The scan is told
+// so ("timed out"), asks again for its 3 s, then stops without recording a
+// point; after the prompt the receiver is back where it was found.
+TEST_F(ScanThroughThePanel, AScanDuringAPromptStopsRatherThanRecordAnOldReading) {
+  pane_->SendKey("F");
+  ASSERT_TRUE(pane_->WaitForRow(7, " Enter Frequency in MHz ? ")) << Dump(*pane_);
+  const Finished run = RunInDir(
+      "COLUMNS=80 " + Program("korvanta-scan", {"--host", std::to_string(port_), "9.40", "9.41", "5kHz",
+                                                "--csv", "scan.csv"}),
+      dir_.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "korvanta-scan: no strength reading for 9.400000 MHz came within 3 s (the server timed out; "
+            "a panel reads the receiver only while it waits for a command key); stopped rather than "
+            "record an old reading\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(dir_.Read("scan.csv"), "");  // no point, so no file
+  pane_->SendKey("Enter");  // the empty answer leaves the prompt
+  EXPECT_TRUE(pane_->WaitForRow(9, " F)requency =  1.39000    Up/Down arrows")) << Dump(*pane_);
+  EXPECT_EQ(AskServer(port_, "f"), "1390000");
 }
 
 TEST(ScanThroughRigctld, HamlibsDummyRigIsScannedAndPutBack) {

@@ -84,6 +84,12 @@ class LineOwnership : public ::testing::Test {
   std::string Panel(const std::string& errors) const {
     return "exec " + ShellQuote(std::string(KORVANTA_BIN_DIR) + "/korvanta-e2e") + " 2>" + errors;
   }
+  // Q, then the end with status 0.
+  static void Quit(TmuxSession& pane) {
+    pane.SendKey("q");
+    ASSERT_TRUE(pane.WaitForExit(10000));
+    EXPECT_EQ(pane.ExitStatus(), 0);
+  }
   bool WaitForTitle(const TmuxSession& pane) const {
     return pane.WaitFor([](const auto& rows) { return rows[1].rfind(kTitleWithReceiver, 0) == 0; },
                         kStartMs);
@@ -113,9 +119,7 @@ TEST_F(LineOwnership, AHangUpLetsTheLineGoAtOnceAndEnterReconnects) {
   pane.SendKey("Enter");  // unassigned: identifies again, reopening the path
   ASSERT_TRUE(WaitForTitle(pane));
   EXPECT_EQ(SerialLinesOf(panel), std::vector<std::string>{LinesMade(sim).at(1)});
-  pane.SendKey("q");
-  ASSERT_TRUE(pane.WaitForExit(10000));
-  EXPECT_EQ(pane.ExitStatus(), 0);
+  ASSERT_NO_FATAL_FAILURE(Quit(pane));
   EXPECT_EQ(dir.Read("stderr.txt"), "");
 }
 
@@ -146,9 +150,7 @@ TEST_F(LineOwnership, ASecondPanelOnTheLineIsRefusedAndRunsOnceTheFirstHasQuit) 
   EXPECT_TRUE(third.WaitFor([&](const auto&) { return Count(sim.BytesIn(), kQueryThenResend) == 2; },
                             kStartMs))
       << dir.Read("third.txt") << sim.BytesIn();
-  third.SendKey("q");
-  ASSERT_TRUE(third.WaitForExit(10000));
-  EXPECT_EQ(third.ExitStatus(), 0);
+  ASSERT_NO_FATAL_FAILURE(Quit(third));
 }
 
 // An adapter unplugged and plugged back in: its device path goes and comes
@@ -173,9 +175,7 @@ TEST_F(LineOwnership, AReplugIsFoundWithoutAKey) {
   EXPECT_EQ(Count(sim.BytesIn(), kQueryThenResend), 2) << sim.BytesIn();
   EXPECT_TRUE(pane.WaitFor([](const auto& rows) { return rows[4].find("No receiver") == std::string::npos; },
                            5000));
-  pane.SendKey("q");
-  ASSERT_TRUE(pane.WaitForExit(10000));
-  EXPECT_EQ(pane.ExitStatus(), 0);
+  ASSERT_NO_FATAL_FAILURE(Quit(pane));
   EXPECT_EQ(dir.Read("stderr.txt"), "");
 }
 
@@ -192,9 +192,7 @@ TEST_F(LineOwnership, APanelStartedRightAfterAnothersQuitIdentifiesTheReceiverTe
     const std::string before = sim.BytesIn();
     ASSERT_TRUE(pane.WaitFor([&](const auto&) { return Count(sim.BytesIn(), "58 0D 0D") >= Count(before, "58 0D 0D") + 2; },
                              10000));
-    pane.SendKey("q");
-    ASSERT_TRUE(pane.WaitForExit(10000));
-    EXPECT_EQ(pane.ExitStatus(), 0);
+    ASSERT_NO_FATAL_FAILURE(Quit(pane));
   }
   EXPECT_EQ(dir.Read("stderr.txt"), "");
 }

@@ -84,5 +84,41 @@ TEST(IdentificationDrain, TableOfCases) {
   }
 }
 
+// An answer that pauses on its way (a loaded machine, an adapter passing
+// bytes on in bursts) is still read whole: without its CR it is taken only
+// at the ninth delay.
+TEST(IdentificationPause, TableOfCases) {
+  struct PauseCase {
+    const char* name;
+    std::vector<Arrival> answer;  // from the query
+    std::string id;
+  };
+  const PauseCase cases[] = {
+      {"pause_after_five_bytes", {{10, "VER 1"}, {60, "066\r"}}, "VER 1066\r"},
+      {"long_pause", {{10, "VER 1"}, {150, "066\r"}}, "VER 1066\r"},
+      {"pause_after_six_bytes", {{10, "VER 10"}, {45, "66\r"}}, "VER 1066\r"},
+      {"two_pauses", {{10, "VER "}, {50, "10"}, {95, "66\r"}}, "VER 1066\r"},
+      // An answer that never ends in a CR still counts.
+      {"no_cr_ever", {{10, "VER 1066"}}, "VER 1066"},
+      {"no_cr_after_a_pause", {{10, "VER 1"}, {60, "066"}}, "VER 1066"},
+  };
+  for (const PauseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeClock clock;
+    ScriptPort port(clock);
+    RadioLink link(port, clock, "script-port");
+    link.Open();
+    port.answer = [&](std::string_view bytes) {
+      if (bytes == "?\r") {
+        for (const Arrival& a : c.answer) port.Arrive(a.bytes, a.after_ms);
+      }
+      return std::string();
+    };
+    EXPECT_TRUE(QueryIdentification(link));
+    EXPECT_EQ(port.written, "?\r");
+    EXPECT_EQ(link.receiver_id(), c.id);
+  }
+}
+
 }  // namespace
 }  // namespace korvanta

@@ -157,17 +157,29 @@ TEST(ClientSession, AStrengthReadAfterOwnSetWaitsForAFreshReading) {
   EXPECT_EQ(Exchange(setter, {"l STRENGTH\n"}), "0\n");
 }
 
-TEST(ClientSession, AParkedReadGivenUpIsAnsweredFromTheReadingThereIs) {
+// A read whose fresh reading did not come within the bound is answered
+// "timed out", never from the reading there is (the old frequency's); what
+// followed it is answered; the set is still the client's last, so the next
+// read waits again and gets the fresh value once it comes.
+TEST(ClientSession, AParkedReadGivenUpIsAnsweredTimedOutAndTheNextWaitsAgain) {
   testing::FakeRigControl rig;
   rig.strength_lags = true;
   ClientSession session(rig);
   EXPECT_EQ(Exchange(session, {"F 7100000 l RAWSTR v\n"}), "RPRT 0\n");
   ASSERT_TRUE(session.Parked());
   session.Resume(/*give_up=*/true);
-  EXPECT_EQ(Exchange(session, {}), "501\nVFOA\n");
-  EXPECT_EQ(Exchange(session, {"l RAWSTR\n"}), "501\n");  // the set is forgotten
-  EXPECT_EQ(Exchange(session, {"L AF 0.5\nl STRENGTH\n"}), "RPRT 0\n");  // a new set waits again
+  EXPECT_FALSE(session.Parked());
+  EXPECT_EQ(Exchange(session, {}), "RPRT -5\nVFOA\n");
+  EXPECT_EQ(Exchange(session, {"l STRENGTH\n"}), "");
   EXPECT_TRUE(session.Parked());
+  rig.fresh_through = 1;
+  session.Resume();
+  EXPECT_EQ(Exchange(session, {}), "0\n");
+  // The extended form: the header, then the report.
+  EXPECT_EQ(Exchange(session, {"L AF 0.5\n+l STRENGTH\n"}), "RPRT 0\n");
+  ASSERT_TRUE(session.Parked());
+  session.Resume(/*give_up=*/true);
+  EXPECT_EQ(Exchange(session, {}), "get_level: STRENGTH\nRPRT -5\n");
 }
 
 }  // namespace

@@ -31,6 +31,10 @@ class ScriptedServer : public LineChannel {
       return "RPRT 0";
     }
     if (line == "l STRENGTH") {
+      if (timed_out_for > 0) {
+        --timed_out_for;
+        return "RPRT -5";
+      }
       if (no_reading_for > 0) {
         --no_reading_for;
         return "RPRT -11";
@@ -45,6 +49,7 @@ class ScriptedServer : public LineChannel {
   bool refuse_sets = false;
   bool gone = false;
   int no_reading_for = 0;
+  int timed_out_for = 0;  // strength reads answered "timed out" (RPRT -5)
   std::string raw_answer = "77";
   std::vector<std::string> asked;
   std::function<void(const std::string&, ScriptedServer&)> before_answer;
@@ -189,6 +194,52 @@ TEST(ScanRun, NoReadingYetIsAskedForAgainThenGivenUp) {
   EXPECT_EQ(result.end, ScanEnd::kFailed);
   EXPECT_EQ(result.message, "the server has no strength reading at 9.400000 MHz (is the receiver connected?)");
   EXPECT_TRUE(result.restored);
+}
+
+// A panel whose operator is in a prompt takes the set but does not poll: its
+// strength read waits a second for a fresh reading, then answers "timed
+// out". The scan asks again within its window; when the window passes it
+// stops, and keeps no reading for that point.
+TEST(ScanRun, ATimedOutReadingIsAskedForAgainAndNeverRecorded) {
+  constexpr std::int64_t kPanelBoundMs = 1000;
+  Fixture once;
+  once.plan.points = {9'400'000, 9'405'000};
+  once.server.before_answer = [&](const std::string& line, ScriptedServer& s) {
+    if (line == "F 9405000") s.timed_out_for = 1;
+    if (line == "l STRENGTH" && s.timed_out_for > 0) once.clock.now += kPanelBoundMs;
+  };
+  const ScanResult done = once.Run();
+  EXPECT_EQ(done.end, ScanEnd::kDone);
+  EXPECT_EQ(once.server.asked, (std::vector<std::string>{
+                                   "f",
+                                   "F 9400000", "l STRENGTH", "l RAWSTR", "f",
+                                   "F 9405000", "l STRENGTH", "l STRENGTH", "l RAWSTR", "f",
+                                   "F 7100000",
+                               }));
+  EXPECT_EQ(once.clock.waits, (std::vector<std::int64_t>{0, 0, kNoReadingRetryMs}));
+  ASSERT_EQ(done.passes[0].size(), 2u);
+  EXPECT_EQ(done.passes[0][1].db, -95);  // 405 - 500: this very frequency's
+
+  // Asked at 0, 1100 and 2200 ms; the third answer comes at 3200 ms, past
+  // the 3 s window.
+  Fixture never;
+  never.plan.points = {9'400'000, 9'405'000};
+  never.server.before_answer = [&](const std::string& line, ScriptedServer& s) {
+    if (line == "F 9405000") s.timed_out_for = 1'000;
+    if (line == "l STRENGTH" && s.timed_out_for > 0) never.clock.now += kPanelBoundMs;
+  };
+  const ScanResult stopped = never.Run();
+  EXPECT_EQ(stopped.end, ScanEnd::kFailed);
+  EXPECT_EQ(stopped.message,
+            "no strength reading for 9.405000 MHz came within 3 s (the server timed out; a panel "
+            "reads the receiver only while it waits for a command key); stopped rather than "
+            "record an old reading");
+  EXPECT_EQ(never.clock.waits, (std::vector<std::int64_t>{0, 0, kNoReadingRetryMs, kNoReadingRetryMs}));
+  EXPECT_EQ(never.server.timed_out_for, 1'000 - 3);
+  ASSERT_EQ(stopped.passes[0].size(), 1u);
+  EXPECT_EQ(stopped.passes[0][0].hz, 9'400'000);
+  EXPECT_TRUE(stopped.restored);
+  EXPECT_EQ(never.server.hz, 7'100'000);
 }
 
 TEST(ScanRun, AServerThatGoesAwayIsAClearFailure) {
