@@ -7,6 +7,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -52,21 +53,29 @@ std::vector<pid_t> DirectoryLock::Holders() const {
   std::vector<pid_t> holders;
   struct stat own {};
   if (::fstat(fd_, &own) != 0) return holders;
-  std::ifstream locks("/proc/locks");
-  std::string line;
-  // "1: FLOCK  ADVISORY  READ 1234 00:2d:5678 0 EOF"; a "->" line is a waiter.
-  while (std::getline(locks, line)) {
-    std::istringstream fields(line);
-    std::string id, kind, mode, access, device;
-    long pid = 0;
-    fields >> id >> kind;
-    if (kind == "->" || kind != "FLOCK") continue;
-    fields >> mode >> access >> pid >> device;
-    unsigned major_number = 0, minor_number = 0;
-    unsigned long long inode = 0;
-    if (std::sscanf(device.c_str(), "%x:%x:%llu", &major_number, &minor_number, &inode) != 3) continue;
-    if (inode != own.st_ino || major_number != major(own.st_dev) || minor_number != minor(own.st_dev)) continue;
-    if (pid > 0 && pid != ::getpid()) holders.push_back(static_cast<pid_t>(pid));
+  // The kernel writes /proc/locks a page per read, so while other programs
+  // take and drop locks one pass may show a lock twice or miss it: each
+  // holder is named once, and a pass that finds none is made again.
+  for (int pass = 0; pass < 2 && holders.empty(); ++pass) {
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    // "1: FLOCK  ADVISORY  READ 1234 00:2d:5678 0 EOF"; a "->" line is a waiter.
+    while (std::getline(locks, line)) {
+      std::istringstream fields(line);
+      std::string id, kind, mode, access, device;
+      long pid = 0;
+      fields >> id >> kind;
+      if (kind == "->" || kind != "FLOCK") continue;
+      fields >> mode >> access >> pid >> device;
+      unsigned major_number = 0, minor_number = 0;
+      unsigned long long inode = 0;
+      if (std::sscanf(device.c_str(), "%x:%x:%llu", &major_number, &minor_number, &inode) != 3) continue;
+      if (inode != own.st_ino || major_number != major(own.st_dev) || minor_number != minor(own.st_dev)) continue;
+      const auto holder = static_cast<pid_t>(pid);
+      if (pid > 0 && holder != ::getpid() && std::find(holders.begin(), holders.end(), holder) == holders.end()) {
+        holders.push_back(holder);
+      }
+    }
   }
   return holders;
 }

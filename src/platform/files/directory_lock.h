@@ -28,8 +28,8 @@ class DirectoryLock {
   // holds the directory. A file system without locks counts as free.
   bool TryExclusive();
 
-  // The processes that hold locks on the directory now, from /proc/locks;
-  // empty when that cannot be read.
+  // The processes that hold locks on the directory now, each once, from
+  // /proc/locks; empty when that cannot be read.
   std::vector<pid_t> Holders() const;
 
   int open_error() const { return open_error_; }

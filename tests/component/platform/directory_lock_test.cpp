@@ -37,8 +37,11 @@ TEST(DirectoryLock, TheHolderIsNamedAndItsEndLetsGo) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(finish[1]);  // so that the test's close is the end of the pipe
+    // Two holds in one process (two lines in /proc/locks) name it once.
     DirectoryLock hold(dir.path().string());
+    DirectoryLock again(dir.path().string());
     hold.HoldShared(0);
+    again.HoldShared(0);
     char byte = 1;
     [[maybe_unused]] ssize_t n = ::write(ready[1], &byte, 1);
     n = ::read(finish[0], &byte, 1);  // until the test is done looking
