@@ -6,6 +6,7 @@ without the desk's options, and a run at --log-interval 0: log lines
 written against polls sent. Prints "label<TAB>value".
   bench/desk_figures.py [--build DIR] [--log-seconds S] [--keys N] [--starts N] [--seed N]"""
 import argparse
+import datetime
 import os
 import random
 import subprocess
@@ -85,6 +86,24 @@ def readings(entries):
     return count
 
 
+def unlogged_polls(polls, stamps):
+    """Indices of the polls with no log line stamped between them and the next
+    poll (the line's time is the reading's, after its poll went out)."""
+    missing, j = [], 0
+    for i, p in enumerate(polls):
+        end = polls[i + 1] if i + 1 < len(polls) else float("inf")
+        while j < len(stamps) and stamps[j] < p:
+            j += 1
+        if not (j < len(stamps) and stamps[j] < end):
+            missing.append(i)
+    return missing
+
+
+def unix(iso):
+    return datetime.datetime.strptime(iso[:23], "%Y-%m-%dT%H:%M:%S.%f").replace(
+        tzinfo=datetime.timezone.utc).timestamp()
+
+
 def log_run(build, seconds, schedule):
     rig = SimRig(build)
     log = os.path.join(rig.work, "signal.csv")
@@ -105,13 +124,15 @@ def log_run(build, seconds, schedule):
             pass  # the panel closed its terminal: it has ended
         panel.stop()
         entries = rig.entries()
+        poll_times = [t for t, k, d in entries if k == "in" and POLL in d]
         polls = sum(d.count(POLL) for _, k, d in entries if k == "in")
         answered = readings(entries)
         with open(log) as f:
             lines = f.read().splitlines()[1:]
         stamps = [line.split(",", 1)[0] for line in lines]
         whole = all(line.count(",") == 10 for line in lines)
-        return took, polls, answered, len(lines), whole, len(set(stamps)) == len(stamps)
+        missing = unlogged_polls(poll_times, [unix(t) for t in stamps])
+        return took, polls, answered, len(lines), whole, len(set(stamps)) == len(stamps), missing
     finally:
         rig.close()
 
@@ -152,10 +173,12 @@ def main():
     out(f"desk: Up key to the screen, --schedule, --log-signal at 0 s, --freq-correction "
         f"({len(with_options)} of {a.keys})", med_p90(with_options, 1, " ms"))
 
-    took, polls, answered, lines, whole, distinct = log_run(a.build, a.log_seconds, schedule)
+    took, polls, answered, lines, whole, distinct, missing = log_run(a.build, a.log_seconds, schedule)
     out(f"desk: --log-interval 0 over {took:.0f} s: polls sent / answered with a reading / log lines",
         f"{polls} / {answered} / {lines}")
-    out("desk: readings without a log line (lost)", answered - lines)
+    out("desk: replies with a reading less log lines", answered - lines)
+    out("desk: polls with no log line before the next poll (which: 0 is the first)",
+        f"{len(missing)} ({', '.join(map(str, missing[:10]))})")
     out("desk: every log line whole (11 fields) / time stamps all distinct",
         f"{'yes' if whole else 'NO'} / {'yes' if distinct else 'NO'}")
     out("desk: key gaps uniform 150-450 ms, seed", seed)
