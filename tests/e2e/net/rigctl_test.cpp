@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -184,7 +185,10 @@ TEST_F(Rigctl, AStrengthReadAfterASetBelongsToTheNewFrequency) {
     for (const std::string& line : sim.LogLines()) {
       log += line + "\n";
       const std::size_t at = line.find(" out ");
-      if (at != std::string::npos) out.push_back(static_cast<unsigned char>(std::stoi(line.substr(at + 5), nullptr, 16)));
+      if (at == std::string::npos) continue;
+      // A sim that was kept waiting writes the bytes then due in one line.
+      std::istringstream bytes(line.substr(at + 5));
+      for (std::string hex; bytes >> hex;) out.push_back(static_cast<unsigned char>(std::stoi(hex, nullptr, 16)));
     }
     const std::string in = sim.BytesIn();
     const std::size_t tuned = in.find(tuning);
