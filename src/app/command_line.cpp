@@ -20,23 +20,25 @@ constexpr int kSchedule = 1002;
 constexpr int kLogSignal = 1003;
 constexpr int kLogInterval = 1004;
 constexpr int kFreqCorrection = 1005;
+constexpr int kWatchReceiver = 1006;
 
-#define KORVANTA_DESK_OPTIONS                                          \
+#define KORVANTA_SHARED_OPTIONS                                        \
   {"schedule", required_argument, nullptr, kSchedule},                 \
       {"log-signal", required_argument, nullptr, kLogSignal},          \
       {"log-interval", required_argument, nullptr, kLogInterval},      \
-      {"freq-correction", required_argument, nullptr, kFreqCorrection}
+      {"freq-correction", required_argument, nullptr, kFreqCorrection}, \
+      {"watch-receiver", no_argument, nullptr, kWatchReceiver}
 
 const option kPanelOptions[] = {
     {"port", required_argument, nullptr, 'p'}, {"dir", required_argument, nullptr, 'd'},
     {"trace", required_argument, nullptr, kTrace}, {"listen", required_argument, nullptr, kListen},
     {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
-    KORVANTA_DESK_OPTIONS,                     {nullptr, 0, nullptr, 0}};
+    KORVANTA_SHARED_OPTIONS,                   {nullptr, 0, nullptr, 0}};
 const option kDemoOptions[] = {
     {"dir", required_argument, nullptr, 'd'},  {"listen", required_argument, nullptr, kListen},
     {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
-    KORVANTA_DESK_OPTIONS,                     {nullptr, 0, nullptr, 0}};
-#undef KORVANTA_DESK_OPTIONS
+    KORVANTA_SHARED_OPTIONS,                   {nullptr, 0, nullptr, 0}};
+#undef KORVANTA_SHARED_OPTIONS
 
 // "+": the first argument that is not an option ends the options (it is then
 // a stray argument); ":": a missing argument is told apart from an unknown
@@ -140,6 +142,9 @@ CommandLine ParseCommandLine(Executable program, int argc, const char* const* ar
         result.options.desk.correction = *correction;
         break;
       }
+      case kWatchReceiver:
+        result.options.watch_receiver = true;
+        break;
       case 'h':
         result.action = CommandLineAction::kHelp;
         return result;

@@ -15,12 +15,13 @@ std::string UsageText(Executable program, std::string_view default_port) {
       "      --schedule FILE   who is on the air (rows 20-23), from an EiBi schedule\n"
       "      --log-signal FILE signal strength CSV; --log-interval SECONDS (1, 0: all)\n"
       "      --freq-correction VALUE  the receiver's error, Hz or ppm (as 1.5ppm)\n"
+      "      --watch-receiver  show 'No receiver' on row 5; find a re-plugged adapter\n"
       "  -h, --help            this text\n"
       "  -V, --version         the version\n";
   if (program == Executable::kDemo) {
     return "usage: korvanta-demo [-d DIRECTORY] [--listen [ADDRESS:]PORT]\n"
            "                     [--schedule FILE] [--log-signal F [--log-interval S]]\n"
-           "                     [--freq-correction VALUE]\n"
+           "                     [--freq-correction VALUE] [--watch-receiver]\n"
            "       korvanta-demo -h | -V\n"
            "The panel against a simulated receiver.\n"
            "  -d, --dir DIRECTORY   keep KORVAHST.DAT and KORVABAK.DAT there (default: a\n"
@@ -38,12 +39,11 @@ std::string UsageText(Executable program, std::string_view default_port) {
          "                        configuration file's dir, else . when a KORVAHST.DAT\n"
          "                        is there, else $XDG_DATA_HOME/korvanta, else\n"
          "                        ~/.local/share/korvanta)\n"
-         "      --trace FILE      write every byte to and from the receiver to FILE,\n"
-         "                        with monotonic time stamps\n" +
+         "      --trace FILE      every byte on the line to FILE, monotonic time stamps\n" +
          listen +
          "The configuration file, $XDG_CONFIG_HOME/korvanta/korvanta.conf (else\n"
-         "~/.config/korvanta/korvanta.conf), may set port, listen and dir, one\n"
-         "\"name = value\" a line; the environment and the options win over it.\n";
+         "~/.config/korvanta/korvanta.conf), may set port, listen, dir, watch-receiver\n"
+         "(yes|no), one \"name = value\" a line; the environment and the options win.\n";
 }
 
 std::string VersionText(Executable program, std::string_view version) {

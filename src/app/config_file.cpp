@@ -46,8 +46,13 @@ std::string Take(std::string_view name, std::string_view value, std::string_view
     if (config.dir.front() != '/') {
       return "dir wants an absolute path (or one starting with ~/), not '" + std::string(value) + "'";
     }
+  } else if (name == "watch-receiver") {
+    if (value != "yes" && value != "no") {
+      return "watch-receiver wants yes or no, not '" + std::string(value) + "'";
+    }
+    config.watch_receiver = value == "yes";
   } else {
-    return "unknown setting '" + std::string(name) + "' (port, listen and dir are known)";
+    return "unknown setting '" + std::string(name) + "' (port, listen, dir and watch-receiver are known)";
   }
   return "";
 }
@@ -116,6 +121,7 @@ namespace korvanta {
 PanelOptions WithConfigFile(const CommandLine& line, const ConfigFile& config) {
   PanelOptions options = line.options;
   if (!options.listen) options.listen = config.listen;
+  if (!options.watch_receiver) options.watch_receiver = config.watch_receiver.value_or(false);
   const SettingsDirectory settings =
       FindSettingsDirectory(line.dir_given ? line.options.settings_dir : config.dir);
   options.settings_dir = settings.path;

@@ -1,6 +1,6 @@
 #pragma once
 // The panel's configuration file, korvanta.conf: lines "name = value" for
-// port, listen and dir; blank lines and lines starting with "#" are skipped.
+// port, listen, dir and watch-receiver (yes or no); blank lines and lines starting with "#" are skipped.
 // It is read before the environment and the command line, which win.
 #include <optional>
 #include <string>
@@ -15,6 +15,7 @@ struct ConfigFile {
   std::string port;                    // empty: not set
   std::optional<ListenAddress> listen;
   std::string dir;                     // empty: not set
+  std::optional<bool> watch_receiver;
   friend bool operator==(const ConfigFile&, const ConfigFile&) = default;
 };
 
@@ -38,7 +39,7 @@ ConfigReading ReadConfigFile(const std::string& path, std::string_view home);
 
 // The panel's options: the command line's, then the file's listen, and the
 // settings directory from --dir, else the file's dir, else where
-// FindSettingsDirectory looks. The port comes in through the command line's
+// FindSettingsDirectory looks; --watch-receiver, else the file's. The port comes in through the command line's
 // default (ParseCommandLine), since KORVANTA_PORT stands between the two.
 PanelOptions WithConfigFile(const CommandLine& line, const ConfigFile& config);
 

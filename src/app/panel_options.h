@@ -34,6 +34,7 @@ struct PanelOptions {
   // Where the UUCP lock files go; built in, not a command-line choice.
   std::string lock_directory = "/run/lock";
   bool make_settings_dir = false;  // settings_dir is the user's data directory: the first save makes it
+  bool watch_receiver = false;     // --watch-receiver: the no-receiver line and the re-plug watch
   DeskOptions desk;
   friend bool operator==(const PanelOptions&, const PanelOptions&) = default;
 };

@@ -65,6 +65,7 @@ int RunPanelOnTerminal(const PanelOptions& options) {
   PosixFileSystem files;
   Program program(console, line, files, options.port_path, options.settings_dir);
   program.make_settings_dir = options.make_settings_dir;
+  program.watch_receiver = options.watch_receiver;
   desk.AttachTo(program);
   // Other programs reach the receiver through the panel's one wait: keys, the
   // receiver's replies and timed pauses all serve the network port.

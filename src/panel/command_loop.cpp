@@ -94,9 +94,10 @@ std::optional<std::string> WaitForCommandKey(Program& p, Console::PaintHold& fra
     std::string key = c.ReadKeyNow();
     if (!key.empty()) return key;
     // Without a receiver the poll returns at once: block until a key comes,
-    // and while the line is lost look once a second whether it is back.
+    // and, when the run watches for the receiver, while the line is lost look
+    // once a second whether it is back.
     if (p.link.ReceiverKnown()) continue;
-    if (!p.link.ChannelFailed()) {
+    if (!p.watch_receiver || !p.link.ChannelFailed()) {
       c.WaitForKey(-1);
     } else if (!c.WaitForKey(kReplugCheckMs) && PortCameBack(p)) {
       return std::nullopt;

@@ -5,7 +5,7 @@
 namespace korvanta {
 
 void ShowNoReceiverLine(Program& p) {
-  if (p.link.ReceiverKnown()) return;
+  if (!p.watch_receiver || p.link.ReceiverKnown()) return;
   Console& c = p.console;
   const int row = c.screen().Row();
   const int column = c.screen().Column();

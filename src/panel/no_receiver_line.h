@@ -12,14 +12,16 @@ inline constexpr int kNoReceiverRow = 5;
 inline constexpr int kNoReceiverColumn = 46;
 inline constexpr const char* kNoReceiverText = "No receiver - press Enter to retry";
 
-// Writes the line when no receiver is known; the cursor is left where it was.
+// Writes the line when no receiver is known and the run watches for one
+// (--watch-receiver); the cursor is left where it was.
 void ShowNoReceiverLine(Program& program);
 
 // How often the wait looks whether the port's device is back.
 inline constexpr int kReplugCheckMs = 1000;
 
 // True once the port's path, seen missing since the line was lost, is there
-// again: an adapter plugged back in. Looked at only while the line is lost.
+// again: an adapter plugged back in. Looked at only while the line is lost
+// and the run watches for the receiver.
 bool PortCameBack(Program& program);
 
 }  // namespace korvanta

@@ -58,6 +58,9 @@ struct Program {
   std::uint64_t strength_fresh_through = 0;
   bool sweeping = false;                // a held set ends the sweep
   std::optional<float> last_strength;   // the value of the last poll
+  // --watch-receiver: the lasting no-receiver line, and a lost line's
+  // device path looked for once a second; off, the wait blocks for a key.
+  bool watch_receiver = false;
   bool port_seen_missing = false;       // the lost line's device path was gone
   ListenersDesk desk;                   // off unless the run was given it
 

@@ -16,9 +16,7 @@ TEST_F(NoReceiver, FirstPassDrawsTheWholePanel) {
   EXPECT_EQ(rig.Trimmed(1), "");
   EXPECT_EQ(rig.Trimmed(2), " Ten-Tec RX-320 PC Radio (ROM 0)");
   EXPECT_EQ(rig.Trimmed(3), " KORVANTA (Ver. 1.11)");
-  // The status line's cells (2-38) stay blank; right of them, in cells it
-  // never reaches, the lasting sign that no receiver answered.
-  EXPECT_EQ(rig.Trimmed(5), std::string(45, ' ') + "No receiver - press Enter to retry");
+  EXPECT_EQ(rig.Trimmed(5), "");
   EXPECT_EQ(rig.Trimmed(7), "");
   EXPECT_EQ(rig.Trimmed(9), kRow9Default);
   EXPECT_EQ(rig.Trimmed(10), kRow10Default);

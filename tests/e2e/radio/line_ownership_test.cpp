@@ -81,8 +81,8 @@ class LineOwnership : public ::testing::Test {
               "1.39,\"A\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n"
               "1.39,\"B\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n");
   }
-  std::string Panel(const std::string& errors) const {
-    return "exec " + ShellQuote(std::string(KORVANTA_BIN_DIR) + "/korvanta-e2e") + " 2>" + errors;
+  std::string Panel(const std::string& errors, const std::string& options = "") const {
+    return "exec " + ShellQuote(std::string(KORVANTA_BIN_DIR) + "/korvanta-e2e") + options + " 2>" + errors;
   }
   // Q, then the end with status 0.
   static void Quit(TmuxSession& pane) {
@@ -90,9 +90,9 @@ class LineOwnership : public ::testing::Test {
     ASSERT_TRUE(pane.WaitForExit(10000));
     EXPECT_EQ(pane.ExitStatus(), 0);
   }
-  bool WaitForTitle(const TmuxSession& pane) const {
+  bool WaitForTitle(const TmuxSession& pane, int within_ms = kStartMs) const {
     return pane.WaitFor([](const auto& rows) { return rows[1].rfind(kTitleWithReceiver, 0) == 0; },
-                        kStartMs);
+                        within_ms);
   }
   TempDir dir;
 };
@@ -116,6 +116,10 @@ TEST_F(LineOwnership, AHangUpLetsTheLineGoAtOnceAndEnterReconnects) {
   EXPECT_TRUE(pane.WaitFor([&](const auto&) { return !fs::exists(LockFileFor(dir.path(), first)); }, 2000));
 
   ASSERT_TRUE(pane.WaitFor([&](const auto&) { return LinesMade(sim).size() == 2; }, 10000));
+  // Without --watch-receiver the path coming back changes nothing until a
+  // key, and row 5 holds no line of its own.
+  EXPECT_FALSE(WaitForTitle(pane, 2500)) << pane.Row(2);
+  EXPECT_EQ(pane.Row(5).find_first_not_of(' '), std::string::npos) << pane.Row(5);
   pane.SendKey("Enter");  // unassigned: identifies again, reopening the path
   ASSERT_TRUE(WaitForTitle(pane));
   EXPECT_EQ(SerialLinesOf(panel), std::vector<std::string>{LinesMade(sim).at(1)});
@@ -155,11 +159,11 @@ TEST_F(LineOwnership, ASecondPanelOnTheLineIsRefusedAndRunsOnceTheFirstHasQuit) 
 
 // An adapter unplugged and plugged back in: its device path goes and comes
 // back (the simulator removes its link while hung up and makes it anew). The
-// panel says plainly that it has no receiver, looks for the path once a
-// second, and reopens and identifies by itself.
+// panel, given --watch-receiver, says plainly that it has no receiver, looks
+// for the path once a second, and reopens and identifies by itself.
 TEST_F(LineOwnership, AReplugIsFoundWithoutAKey) {
   SimProcess sim(dir.path(), {"--return-after", "2"});
-  TmuxSession pane(Panel("stderr.txt"), dir.path());
+  TmuxSession pane(Panel("stderr.txt", " --watch-receiver"), dir.path());
   ASSERT_TRUE(WaitForTitle(pane)) << pane.Row(2) << pane.Row(7) << dir.Read("stderr.txt");
   const std::string no_receiver = std::string(45, ' ') + "No receiver - press Enter to retry";
   EXPECT_EQ(pane.Row(5).find("No receiver"), std::string::npos);

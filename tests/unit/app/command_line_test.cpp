@@ -2,6 +2,7 @@
 // arguments and KORVANTA_PORT, and what the parser must make of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ PanelOptions Desk(std::string schedule, std::string log = "", std::int64_t inter
                   FrequencyCorrection correction = {}, std::string port = kDefault) {
   PanelOptions options = Options(std::move(port));
   options.desk = {std::move(schedule), std::move(log), interval_ms, correction};
+  return options;
+}
+
+PanelOptions Watching(PanelOptions options) {
+  options.watch_receiver = true;
   return options;
 }
 
@@ -179,6 +185,8 @@ TEST(CommandLine, TheDesksOptionsOnBothPrograms) {
       {{"--freq-correction", "-35"}, nullptr, Action::kRun, Desk("", "", 1000, {-35, 0})},
       {{"--freq-correction=1.2ppm"}, nullptr, Action::kRun, Desk("", "", 1000, {0, 1.2})},
       {{"--freq-correction", "0"}, nullptr, Action::kRun, Desk("")},
+      {{"--watch-receiver"}, nullptr, Action::kRun, Watching(Desk(""))},
+      {{"--watch-receiver=yes"}, nullptr, Action::kUsageError, {}, "unknown option"},
       {{"--schedule"}, nullptr, Action::kUsageError, {}, "--schedule needs a value"},
       {{"--schedule="}, nullptr, Action::kUsageError, {}, "--schedule needs a non-empty value"},
       {{"--log-signal="}, nullptr, Action::kUsageError, {}, "--log-signal needs a non-empty value"},
@@ -197,6 +205,7 @@ TEST(CommandLine, TheDesksOptionsOnBothPrograms) {
   for (const Case& c : cases) Check(Executable::kPanel, c);
   Check(Executable::kDemo, {{"--schedule", "s.csv", "--freq-correction", "12"}, nullptr,
                             Action::kRun, Desk("s.csv", "", 1000, {12, 0}, "")});
+  Check(Executable::kDemo, {{"--watch-receiver"}, nullptr, Action::kRun, Watching(Options(""))});
 }
 
 TEST(CommandLine, OnlyAGivenDirCountsAsGiven) {
@@ -210,13 +219,17 @@ TEST(CommandLine, UsageAndVersionTexts) {
                         "                [--listen [ADDRESS:]PORT] [--log-signal F [--log-interval S]]\n", 0), 0u) << usage;
   EXPECT_NE(usage.find("else\n                        /dev/ttyS9)"), std::string::npos) << usage;
   for (const std::string line_text : {"--port", "--dir", "--trace", "--listen", "--schedule", "--log-signal",
-                                     "--log-interval", "--freq-correction", "--help", "--version"}) {
+                                     "--log-interval", "--freq-correction", "--watch-receiver", "--help",
+                                     "--version"}) {
     EXPECT_NE(usage.find(line_text), std::string::npos) << line_text;
   }
   const std::string demo = UsageText(Executable::kDemo, "");
   EXPECT_EQ(demo.rfind("usage: korvanta-demo [-d DIRECTORY] [--listen [ADDRESS:]PORT]\n", 0), 0u);
   EXPECT_EQ(demo.find("--port"), std::string::npos);
-  // Nothing wraps on an 80-column terminal.
+  EXPECT_NE(demo.find("--watch-receiver"), std::string::npos);
+  // Nothing wraps on an 80-column terminal, and the panel's help fits a
+  // 25-row terminal with the shell's prompt lines around it.
+  EXPECT_LE(std::count(usage.begin(), usage.end(), '\n'), 23) << usage;
   for (const std::string& text : {usage, demo}) {
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {

@@ -20,16 +20,20 @@ const ConfigCase kCases[] = {
     {"empty", "", {}, ""},
     {"comments and blank lines", "# my receiver\n\n   \n  # indented\n", {}, ""},
     {"all three", "port = /dev/ttyUSB0\nlisten = 4532\ndir = /srv/radio\n",
-     {"/dev/ttyUSB0", ListenAddress{"127.0.0.1", 4532}, "/srv/radio"}, ""},
+     {"/dev/ttyUSB0", ListenAddress{"127.0.0.1", 4532}, "/srv/radio", {}}, ""},
     {"blanks and tabs around, CR LF line ends, no final line end",
      "  port\t=\t/dev/serial/by-id/usb-FTDI-if00 \r\nlisten=[::1]:4533\r\ndir =/srv/radio",
-     {"/dev/serial/by-id/usb-FTDI-if00", ListenAddress{"::1", 4533}, "/srv/radio"}, ""},
-    {"~/ is the home", "dir = ~/radio\nport = ~/line\n", {"/home/ham/line", {}, "/home/ham/radio"}, ""},
-    {"a value with = and # in it", "port = /dev/odd=name#1\n", {"/dev/odd=name#1", {}, ""}, ""},
+     {"/dev/serial/by-id/usb-FTDI-if00", ListenAddress{"::1", 4533}, "/srv/radio", {}}, ""},
+    {"~/ is the home", "dir = ~/radio\nport = ~/line\n", {"/home/ham/line", {}, "/home/ham/radio", {}}, ""},
+    {"a value with = and # in it", "port = /dev/odd=name#1\n", {"/dev/odd=name#1", {}, "", {}}, ""},
+    {"watch-receiver yes", "watch-receiver = yes\n", {"", {}, "", true}, ""},
+    {"watch-receiver no", "watch-receiver = no\n", {"", {}, "", false}, ""},
+    {"watch-receiver wants yes or no", "watch-receiver = on\n", {},
+     ":1: watch-receiver wants yes or no, not 'on'"},
     {"unknown name", "port = /dev/ttyUSB0\nprot = /dev/ttyUSB1\n", {},
-     ":2: unknown setting 'prot' (port, listen and dir are known)"},
+     ":2: unknown setting 'prot' (port, listen, dir and watch-receiver are known)"},
     {"names are lower case", "Port = /dev/ttyUSB0\n", {},
-     ":1: unknown setting 'Port' (port, listen and dir are known)"},
+     ":1: unknown setting 'Port' (port, listen, dir and watch-receiver are known)"},
     {"no equals sign", "\n# fine\nport /dev/ttyUSB0\n", {},
      ":3: expected 'name = value', not 'port /dev/ttyUSB0'"},
     {"no name", "= 4532\n", {}, ":1: expected 'name = value', not '= 4532'"},
@@ -41,7 +45,7 @@ const ConfigCase kCases[] = {
     {"set twice", "port = /dev/ttyUSB0\n\nport = /dev/ttyUSB1\n", {},
      ":3: port is set again (first on line 1)"},
     {"the first bad line is the one told", "a = 1\nb = 2\n", {},
-     ":1: unknown setting 'a' (port, listen and dir are known)"},
+     ":1: unknown setting 'a' (port, listen, dir and watch-receiver are known)"},
 };
 
 TEST(ConfigFile, EachLineSetsItsSettingOrIsTheOneProblem) {
@@ -53,6 +57,28 @@ TEST(ConfigFile, EachLineSetsItsSettingOrIsTheOneProblem) {
     } else {
       EXPECT_EQ(reading.problem, std::string(kFile) + c.problem) << c.what;
     }
+  }
+}
+
+// --watch-receiver has no "off" form: given, it is on; else the file's
+// value; else off.
+TEST(ConfigFile, TheWatchIsOnFromTheOptionElseFromTheFileElseOff) {
+  struct WatchCase {
+    bool option;
+    std::optional<bool> file;
+    bool on;
+  };
+  const WatchCase cases[] = {{false, std::nullopt, false}, {false, false, false}, {false, true, true},
+                             {true, std::nullopt, true},   {true, false, true}};
+  for (const WatchCase& c : cases) {
+    CommandLine line;
+    line.options.watch_receiver = c.option;
+    line.dir_given = true;
+    line.options.settings_dir = "/srv/radio";
+    ConfigFile config;
+    config.watch_receiver = c.file;
+    EXPECT_EQ(WithConfigFile(line, config).watch_receiver, c.on)
+        << c.option << " " << c.file.value_or(false) << c.file.has_value();
   }
 }
 
