@@ -60,7 +60,7 @@ std::string Program(const std::string& name, const std::vector<std::string>& arg
   return line;
 }
 
-DummyRigctld::DummyRigctld(int port) {
+DummyRigctld::DummyRigctld(int port) : port_(port) {
   pid_ = ::fork();
   if (pid_ == 0) {
     const std::string text = std::to_string(port);
@@ -84,6 +84,12 @@ DummyRigctld::~DummyRigctld() {
     ::kill(pid_, SIGTERM);
     ::waitpid(pid_, nullptr, 0);
   }
+}
+
+std::string DummyRigctld::Ask(const std::string& line) const {
+  std::string answer;
+  for (int tries = 0; tries < 5 && answer.empty(); ++tries) answer = AskServer(port_, line);
+  return answer;
 }
 
 std::string AskServer(int port, const std::string& line) {

@@ -32,8 +32,13 @@ class DummyRigctld {
   DummyRigctld(const DummyRigctld&) = delete;
   DummyRigctld& operator=(const DummyRigctld&) = delete;
   bool listening() const { return listening_; }
+  // AskServer, asked again when the connection ends without an answer: on
+  // a loaded machine rigctld resets a fresh connection now and then (3 of
+  // 120 seen), which says nothing about the program under test.
+  std::string Ask(const std::string& line) const;
 
  private:
+  int port_;
   pid_t pid_ = -1;
   bool listening_ = false;
 };

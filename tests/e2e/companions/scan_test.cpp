@@ -165,7 +165,8 @@ TEST(ScanThroughRigctld, HamlibsDummyRigIsScannedAndPutBack) {
   const int port = FreePort();
   DummyRigctld rigctld(port);
   ASSERT_TRUE(rigctld.listening());
-  const std::string before = AskServer(port, "f");
+  const std::string before = rigctld.Ask("f");
+  ASSERT_FALSE(before.empty());
   TempDir dir;
   const Finished run = RunInDir(Program("korvanta-scan", {"--host", "127.0.0.1:" + std::to_string(port),
                                                           "7000kHz", "7020kHz", "5kHz", "--csv", "scan.csv",
@@ -179,7 +180,7 @@ TEST(ScanThroughRigctld, HamlibsDummyRigIsScannedAndPutBack) {
   EXPECT_EQ(points.back().hz, 7'020'000);
   EXPECT_NE(run.out.find(" MHz "), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("\u2588"), std::string::npos) << run.out;  // --ascii: no blocks
-  EXPECT_EQ(AskServer(port, "f"), before);
+  EXPECT_EQ(rigctld.Ask("f"), before);
 }
 
 TEST(ScanWithoutAServer, SaysWhoWasNotThere) {
