@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/ascii_upper.h"
 #include "base/frequency_text.h"
 #include "memory_files/csv_rows.h"
 #include "link/command_bytes.h"
@@ -34,13 +35,6 @@ constexpr std::array<ModeName, 6> kModes = {{
     {"CW", "CW", 525},
     {"CWR", "CW", 525},
 }};
-
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 // A plain decimal number (a sign allowed), or nothing.
 std::optional<double> Number(const std::string& text) {
@@ -109,7 +103,7 @@ std::string PanelName(const std::string& name, std::vector<std::string>& notes) 
       out += c;
     }
   }
-  const std::string upper = Upper(out);
+  const std::string upper = AsciiUpper(out);
   if (upper != out) notes.push_back("name in capitals");
   if (replaced) notes.push_back("double quotes and control characters in the name replaced");
   out = upper;
@@ -146,7 +140,7 @@ Mapping MapMemory(const ForeignMemory& foreign) {
     return mapping;
   }
 
-  const std::string mode_text = Upper(TrimmedField(foreign.mode));
+  const std::string mode_text = AsciiUpper(TrimmedField(foreign.mode));
   const ModeName* mode = &kModes[0];
   if (mode_text.empty()) {
     notes.push_back("no mode given, AM");
@@ -192,7 +186,7 @@ Mapping MapMemory(const ForeignMemory& foreign) {
       notes.push_back("BFO " + Shown(*bfo) + " Hz outside 0-2000, the mode's own");
     }
   }
-  const std::string agc = Upper(TrimmedField(foreign.agc));
+  const std::string agc = AsciiUpper(TrimmedField(foreign.agc));
   if (!agc.empty()) {
     const AgcRow* row = nullptr;
     for (const AgcRow& r : kAgcTable) {
