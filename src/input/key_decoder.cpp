@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/pc_keys.h"
+#include "base/utf8.h"
 #include "input/cp437.h"
 
 namespace korvanta {
@@ -55,8 +56,6 @@ void Deliver(std::string_view key, std::vector<DecodedInput>& out) {
 }
 
 void Refuse(std::vector<DecodedInput>& out) { out.push_back(DecodedInput{{}, true}); }
-
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 }  // namespace
 
@@ -152,40 +151,17 @@ std::size_t KeyDecoder::DecodeEscape(std::vector<DecodedInput>& out) {
 }
 
 std::size_t KeyDecoder::DecodeUtf8(std::vector<DecodedInput>& out) {
-  const auto lead = static_cast<unsigned char>(pending_[0]);
-  std::size_t length = 0;
-  char32_t code = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07;
-  } else {
-    Refuse(out);  // a stray continuation byte or an invalid lead
-    return 1;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= pending_.size()) return 0;
-    const auto c = static_cast<unsigned char>(pending_[i]);
-    if (!IsContinuation(c)) {
-      Refuse(out);  // cut short: the next byte starts something new
-      return i;
-    }
-    code = (code << 6) | (c & 0x3F);
-  }
-  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-  const bool invalid = code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF);
-  const auto cp437 = UnicodeToCp437(code);
-  if (overlong || invalid || !cp437 || *cp437 < 0x80) {
+  const Utf8Sequence s = Utf8At(pending_);
+  if (s.kind == Utf8Sequence::Kind::kUnfinished) return 0;
+  // A stray continuation byte, an invalid lead, a character cut short by the
+  // next key's first byte: refused, and what follows is decoded afresh.
+  const auto cp437 = s.kind == Utf8Sequence::Kind::kCharacter ? UnicodeToCp437(s.character) : std::nullopt;
+  if (!cp437 || *cp437 < 0x80) {
     Refuse(out);
   } else {
     Deliver(std::string(1, static_cast<char>(*cp437)), out);
   }
-  return length;
+  return s.length;
 }
 
 }  // namespace korvanta

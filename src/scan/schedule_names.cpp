@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "desk/field_text.h"
+#include "base/terminal_safe_text.h"
 #include "desk/schedule_lookup.h"
 #include "desk/schedule_reader.h"
 #include "desk/utc_time.h"
@@ -20,7 +20,7 @@ std::string ScheduleNames::NameAt(std::int64_t hz, std::int64_t tolerance_hz, st
   const StationLookup found = LookUpStations(schedule_, hz, tolerance_hz, UtcMinuteOf(utc_ms));
   std::string names;
   for (std::size_t i = 0; i < found.on_air.size() && i < kNamesShown; ++i) {
-    const std::string name = PrintableUtf8(found.on_air[i]->station);
+    const std::string name = TerminalSafeText(found.on_air[i]->station);
     if (name.empty() || names.find(name) != std::string::npos) continue;
     names += (names.empty() ? "" : " / ") + name;
   }

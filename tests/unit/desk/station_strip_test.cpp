@@ -86,26 +86,6 @@ TEST(StationStrip, LongTextIsCutAndEveryCellIsPrintable) {
   EXPECT_EQ(StationRow(s.entries[0], 20), "    6000 0000-2400 A");
 }
 
-TEST(FieldText, PrintableUtf8ForProgramsThatWriteItOut) {
-  struct Case {
-    const char* raw;
-    const char* printable;
-  } cases[] = {
-      {"plain", "plain"},
-      {"R\xE9veil", "R\xC3\xA9veil"},                // Latin-1 é
-      {"\x80 \x93quoted\x94", "\xE2\x82\xAC \xE2\x80\x9Cquoted\xE2\x80\x9D"},  // Windows-1252
-      {"M\xC3\xBCnchen", "M\xC3\xBCnchen"},          // UTF-8 kept
-      {"a\x1B[31mb\tc\x7F", "a?[31mb?c?"},
-      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},              // overlong UTF-8: not UTF-8, so 8-bit
-      {"\x81", "?"},                                 // a hole in Windows-1252
-      {"\xE2\x80\xAE", "?"},                         // right-to-left override
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.raw);
-    EXPECT_EQ(PrintableUtf8(c.raw), c.printable);
-  }
-}
-
 }  // namespace
 }  // namespace korvanta
 
