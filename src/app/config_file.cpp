@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -24,11 +25,53 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+bool IsControl(char byte) {
+  const auto code = static_cast<unsigned char>(byte);
+  return (code < 0x20 && byte != '\t') || code == 0x7f;
+}
+
+// The line as it may be echoed on a terminal: each control byte a "?".
+std::string Cleaned(std::string_view line) {
+  std::string cleaned(line);
+  for (char& byte : cleaned) {
+    if (IsControl(byte) || byte == '\t') byte = '?';
+  }
+  return cleaned;
+}
+
 std::string BelowHome(std::string_view value, std::string_view home) {
   if (value.substr(0, 2) != "~/" || home.empty()) return std::string(value);
   std::string path(home);
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path + std::string(value.substr(1));
+}
+
+// A value as written after the "=": in quotes ("..." or '...') it is taken
+// as it stands, blanks and "#" included; unquoted, a "#" at its start or
+// after a blank starts a comment, as in the shell. Either way a comment may
+// follow. Nothing, with `problem` set, when the quotes do not close or
+// something other than a comment follows them.
+std::optional<std::string_view> ValueOf(std::string_view written, std::string& problem) {
+  written = Trim(written);
+  if (!written.empty() && (written.front() == '"' || written.front() == '\'')) {
+    const std::size_t close = written.find(written.front(), 1);
+    if (close == std::string_view::npos) {
+      problem = "the quote " + std::string(1, written.front()) + " is not closed";
+      return std::nullopt;
+    }
+    const std::string_view after = Trim(written.substr(close + 1));
+    if (!after.empty() && after.front() != '#') {
+      problem = "'" + std::string(after) + "' after the closing quote (a comment starts with #)";
+      return std::nullopt;
+    }
+    return written.substr(1, close - 1);
+  }
+  for (std::size_t at = 0; at < written.size(); ++at) {
+    if (written[at] == '#' && (at == 0 || written[at - 1] == ' ' || written[at - 1] == '\t')) {
+      return Trim(written.substr(0, at));
+    }
+  }
+  return written;
 }
 
 // What is wrong with one setting, or nothing; the value goes into `config`.
@@ -57,6 +100,38 @@ std::string Take(std::string_view name, std::string_view value, std::string_view
   return "";
 }
 
+// What is wrong with one line, or nothing.
+std::string TakeLine(std::string_view raw, int number, std::string_view home,
+                     std::map<std::string, int, std::less<>>& seen, ConfigReading& reading) {
+  if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+  // A NUL would cut the value where the system reads it; any control byte
+  // means the file is not what its writer meant.
+  for (const char byte : raw) {
+    if (IsControl(byte)) {
+      char code[8];
+      std::snprintf(code, sizeof code, "0x%02x", static_cast<unsigned char>(byte));
+      return std::string("control byte ") + code + " in the line '" + Cleaned(raw) + "'";
+    }
+  }
+  const std::string_view line = Trim(raw);
+  if (line.empty() || line.front() == '#') return "";
+  const std::size_t equals = line.find('=');
+  const std::string_view name = Trim(line.substr(0, equals));
+  if (equals == std::string_view::npos || name.empty()) {
+    return "expected 'name = value', not '" + Cleaned(line) + "'";
+  }
+  if (const auto first = seen.find(name); first != seen.end()) {
+    return std::string(name) + " is set again (first on line " + std::to_string(first->second) + ")";
+  }
+  std::string problem;
+  const std::optional<std::string_view> value = ValueOf(line.substr(equals + 1), problem);
+  if (!value) return problem;
+  if (value->empty()) return std::string(name) + " needs a value";
+  seen.emplace(std::string(name), number);
+  if (name == "dir") reading.dir_line = number;
+  return Take(name, *value, home, reading.config);
+}
+
 }  // namespace
 
 ConfigReading ParseConfigText(std::string_view text, std::string_view file_name,
@@ -67,26 +142,11 @@ ConfigReading ParseConfigText(std::string_view text, std::string_view file_name,
   while (!text.empty() && reading.problem.empty()) {
     ++number;
     const std::size_t end = text.find('\n');
-    const std::string_view line = Trim(text.substr(0, end));
+    const std::string_view raw = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    if (line.empty() || line.front() == '#') continue;
-    std::string problem;
-    const std::size_t equals = line.find('=');
-    const std::string_view name = Trim(line.substr(0, equals));
-    const std::string_view value =
-        equals == std::string_view::npos ? std::string_view{} : Trim(line.substr(equals + 1));
-    if (equals == std::string_view::npos || name.empty()) {
-      problem = "expected 'name = value', not '" + std::string(line) + "'";
-    } else if (const auto first = seen.find(name); first != seen.end()) {
-      problem = std::string(name) + " is set again (first on line " + std::to_string(first->second) + ")";
-    } else if (value.empty()) {
-      problem = std::string(name) + " needs a value";
-    } else {
-      seen.emplace(std::string(name), number);
-      problem = Take(name, value, home, reading.config);
-    }
+    const std::string problem = TakeLine(raw, number, home, seen, reading);
     if (!problem.empty()) {
-      reading.problem = std::string(file_name) + ":" + std::to_string(number) + ": " + problem;
+      reading.problem = Cleaned(file_name) + ":" + std::to_string(number) + ": " + problem;
     }
   }
   return reading;
@@ -98,7 +158,7 @@ ConfigReading ReadConfigFile(const std::string& path, std::string_view home) {
   if (path.empty()) return reading;
   if (::stat(path.c_str(), &status) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return reading;
-    reading.problem = path + ": " + std::strerror(errno);
+    reading.problem = Cleaned(path) + ": " + std::strerror(errno);
     return reading;
   }
   PosixFileSystem files;
@@ -106,7 +166,7 @@ ConfigReading ReadConfigFile(const std::string& path, std::string_view home) {
   if (!text) {
     const bool regular = S_ISREG(status.st_mode);
     const int error = regular && ::access(path.c_str(), R_OK) != 0 ? errno : 0;
-    reading.problem = path + ": " + (!regular ? "not a regular file"
+    reading.problem = Cleaned(path) + ": " + (!regular ? "not a regular file"
                                      : error != 0 ? std::strerror(error)
                                                   : "cannot be read");
     return reading;

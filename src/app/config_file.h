@@ -1,6 +1,8 @@
 #pragma once
 // The panel's configuration file, korvanta.conf: lines "name = value" for
-// port, listen, dir and watch-receiver (yes or no); blank lines and lines starting with "#" are skipped.
+// port, listen, dir and watch-receiver (yes or no); blank lines and lines
+// starting with "#" are skipped. A value may stand in quotes ("..." or
+// '...'); unquoted, a "#" at its start or after a blank starts a comment.
 // It is read before the environment and the command line, which win.
 #include <optional>
 #include <string>
@@ -24,11 +26,14 @@ struct ConfigReading {
   // Empty when the file was read, or was not there; otherwise one line
   // naming the file (and the line, for a bad one): "FILE:3: ...".
   std::string problem;
+  int dir_line = 0;  // the line that set dir, 0 for none
 };
 
 // The settings in `text`, read from `file_name`. A value starting with "~/"
 // is taken below `home`; dir must then be absolute, since the file is read
-// from wherever the panel starts. The first bad line is the problem.
+// from wherever the panel starts. The first bad line is the problem; a line
+// holding a control byte (a NUL among them) is bad, and is told with those
+// bytes as "?".
 ConfigReading ParseConfigText(std::string_view text, std::string_view file_name,
                               std::string_view home);
 

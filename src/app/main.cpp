@@ -7,9 +7,11 @@
 
 #include "app/command_line.h"
 #include "app/command_line_usage.h"
+#include "app/config_directory.h"
 #include "app/config_file.h"
 #include "app/run_panel.h"
 #include "app/settings_directory.h"
+#include "platform/files/posix_file_system.h"
 
 int main(int argc, char** argv) {
   constexpr auto kProgram = korvanta::Executable::kPanel;
@@ -28,6 +30,15 @@ int main(int argc, char** argv) {
   if (!config.problem.empty()) {
     std::fprintf(stderr, "korvanta: %s\n", config.problem.c_str());
     return 2;
+  }
+  if (!line.dir_given) {
+    korvanta::PosixFileSystem files;
+    const std::string problem =
+        korvanta::MakeConfigDirectory(files, korvanta::ConfigFilePath(places), config);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "korvanta: %s\n", problem.c_str());
+      return 2;
+    }
   }
   korvanta::PanelOptions options = korvanta::WithConfigFile(line, config.config);
   options.lock_directory = KORVANTA_LOCK_DIRECTORY;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/companion_arguments.h"
+#include "app/config_directory.h"
 #include "app/config_file.h"
 #include "app/settings_directory.h"
 #include "memory_files/memory_csv.h"
@@ -91,6 +92,12 @@ Options ParseOptions(int argc, char** argv) {
     const ConfigReading config = ReadConfigFile(ConfigFilePath(places), places.home);
     if (!config.problem.empty()) {
       std::fprintf(stderr, "korvanta-mem: %s\n", config.problem.c_str());  // as the panel says it
+      std::exit(2);
+    }
+    PosixFileSystem files;
+    const std::string problem = MakeConfigDirectory(files, ConfigFilePath(places), config);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "korvanta-mem: %s\n", problem.c_str());
       std::exit(2);
     }
     dir_given = config.config.dir;

@@ -47,6 +47,8 @@ const std::vector<PlaceCase> kPlaces = {
      kDefaultRow9},
     {"--dir wins over the file's dir", false, "", "dir = @/configured\n", "--dir=@/given", "given",
      kDefaultRow9},
+    {"the file's dir is made at the start when it is not there", false, "",
+     "dir = \"@/made/radio\"   # a new folder\n", "", "made/radio", kDefaultRow9},
 };
 
 std::string At(const fs::path& dir, std::string text) {
@@ -69,7 +71,7 @@ class SettingsPlaces : public ::testing::Test {
 TEST_F(SettingsPlaces, QSavesWhereTheSettingsAreLookedFor) {
   for (const PlaceCase& c : kPlaces) {
     SCOPED_TRACE(c.what);
-    for (const char* folder : {"data", "home", "given", "configured", "config", "line"}) {
+    for (const char* folder : {"data", "home", "given", "configured", "made", "config", "line"}) {
       fs::remove_all(dir_.path() / folder);
     }
     for (const char* file : {"KORVAHST.DAT", "KORVABAK.DAT"}) fs::remove(dir_.path() / file);
@@ -89,8 +91,9 @@ TEST_F(SettingsPlaces, QSavesWhereTheSettingsAreLookedFor) {
 
     const std::string saved = c.saved_in + (c.saved_in.empty() ? "" : "/") + "KORVAHST.DAT";
     EXPECT_EQ(dir_.Read(saved).substr(0, 4), c.row9 == kHereRow9 ? "7.1," : "1.39") << saved;
-    const bool made_by_the_save = std::string(c.saved_in).find("korvanta") != std::string::npos;
-    if (made_by_the_save) {
+    const bool made_by_the_panel = c.saved_in.find("korvanta") != std::string::npos ||
+                                   c.saved_in.find("made") != std::string::npos;
+    if (made_by_the_panel) {
       struct stat status {};
       ASSERT_EQ(::lstat((dir_.path() / c.saved_in).c_str(), &status), 0);
       EXPECT_EQ(status.st_mode & 0777, 0700u);
@@ -116,6 +119,7 @@ TEST_F(SettingsPlaces, TheFilesPortGivesWayToTheEnvironmentAndTheOption) {
   };
   const std::vector<Case> cases = {
       {"port = " + link + "\n", "", ""},
+      {"port = '" + link + "'   # the adapter\n", "", ""},
       {"port = " + missing + "\n", "KORVANTA_PORT=" + ShellQuote(link), ""},
       {"port = " + missing + "\n", "KORVANTA_PORT=" + ShellQuote(missing), "-p " + ShellQuote(link)},
   };

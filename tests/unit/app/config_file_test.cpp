@@ -7,11 +7,13 @@
 namespace korvanta {
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr const char* kFile = "/home/ham/.config/korvanta/korvanta.conf";
 
 struct ConfigCase {
   const char* what;
-  const char* text;
+  std::string_view text;  // may hold a NUL
   ConfigFile config;    // checked when there is no problem
   const char* problem;  // "" for none
 };
@@ -26,6 +28,27 @@ const ConfigCase kCases[] = {
      {"/dev/serial/by-id/usb-FTDI-if00", ListenAddress{"::1", 4533}, "/srv/radio", {}}, ""},
     {"~/ is the home", "dir = ~/radio\nport = ~/line\n", {"/home/ham/line", {}, "/home/ham/radio", {}}, ""},
     {"a value with = and # in it", "port = /dev/odd=name#1\n", {"/dev/odd=name#1", {}, "", {}}, ""},
+    {"a trailing comment after a blank", "port = /dev/ttyUSB0   # the FTDI one\nlisten = 4532\t# rigctld's\n",
+     {"/dev/ttyUSB0", ListenAddress{"127.0.0.1", 4532}, "", {}}, ""},
+    {"double quotes keep blanks and #",
+     "port = \"/dev/serial/by-id/usb-My Adapter #2\"\ndir = \"~/my radio\"  # below the home\n",
+     {"/dev/serial/by-id/usb-My Adapter #2", {}, "/home/ham/my radio", {}}, ""},
+    {"single quotes, a double quote inside", "port = '/dev/odd\"name' # x\nwatch-receiver = 'yes'\n",
+     {"/dev/odd\"name", {}, "", true}, ""},
+    {"a value that is only a comment", "port = # none yet\n", {}, ":1: port needs a value"},
+    {"empty quotes", "port = \"\"\n", {}, ":1: port needs a value"},
+    {"an unclosed quote", "\nport = \"/dev/ttyUSB0\n", {}, ":2: the quote \" is not closed"},
+    {"text after the closing quote", "port = '/dev/ttyUSB0' USB1\n", {},
+     ":1: 'USB1' after the closing quote (a comment starts with #)"},
+    {"a NUL refuses the line, not cuts the value", "port = /dev/tty\0USB0\n"sv, {},
+     ":1: control byte 0x00 in the line 'port = /dev/tty?USB0'"},
+    {"escape sequences are echoed cleaned", "listen = 4532\nport = /dev/x\x1b]0;owned\x07\x1b[2J\n", {},
+     ":2: control byte 0x1b in the line 'port = /dev/x?]0;owned??[2J'"},
+    {"a control byte in a comment line too", "# \x1b[2J\n", {}, ":1: control byte 0x1b in the line '# ?[2J'"},
+    {"DEL", "dir = /srv/ra\x7f\n", {}, ":1: control byte 0x7f in the line 'dir = /srv/ra?'"},
+    {"a lone CR inside a line", "port = /dev/a\rb\n", {}, ":1: control byte 0x0d in the line 'port = /dev/a?b'"},
+    {"a tab in a bad line is echoed as ?", "port\t/dev/ttyUSB0\n", {},
+     ":1: expected 'name = value', not 'port?/dev/ttyUSB0'"},
     {"watch-receiver yes", "watch-receiver = yes\n", {"", {}, "", true}, ""},
     {"watch-receiver no", "watch-receiver = no\n", {"", {}, "", false}, ""},
     {"watch-receiver wants yes or no", "watch-receiver = on\n", {},
