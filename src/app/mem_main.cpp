@@ -211,14 +211,15 @@ int Import(const Options& o) {
                 memories.size());
     return 0;
   }
+  bool backup_made = false;
   try {
-    bool backup_made = false;
     WriteSettingsFiles(files, o.dir, o.make_dir, backup_made, text);
   } catch (const FileError& error) {
     return Fail(std::string(error.what()) + " (" + error.reason() + "); the settings are as they were");
   }
-  std::printf("%zu memories written to %s; the file before is kept as %s\n", memories.size(),
-              SettingsPath(o).c_str(), kBackupFileName);
+  // A first import has no file before it to keep.
+  const std::string kept = backup_made ? std::string("; the file before is kept as ") + kBackupFileName : "";
+  std::printf("%zu memories written to %s%s\n", memories.size(), SettingsPath(o).c_str(), kept.c_str());
   return 0;
 }
 

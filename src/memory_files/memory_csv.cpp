@@ -9,6 +9,7 @@
 
 #include "base/frequency_text.h"
 #include "memory_files/csv_rows.h"
+#include "memory_files/name_codes.h"
 #include "state/memory_bank.h"
 #include "state/tables.h"
 
@@ -92,17 +93,28 @@ std::string Khz(float step_mhz) {
 
 std::int64_t Hz(float mhz) { return std::llround(static_cast<double>(mhz) * 1e6); }
 
+float FilterWidth(const ReceiverSettings& s) {
+  const int filter = static_cast<int>(std::lround(s.filter));
+  if (filter < 0 || filter >= static_cast<int>(kFilterTable.size())) return 0;
+  return kFilterTable[static_cast<std::size_t>(filter)];
+}
+
+// CHIRP keeps no width, only AM and narrow AM: an AM memory on any filter
+// narrower than the normal 8000 Hz one is NAM, which comes back as 6000 Hz.
+std::string ChirpMode(const ReceiverSettings& s) {
+  if (s.mode_name == "AM" && FilterWidth(s) > 0 && FilterWidth(s) < kFilterTable.back()) return "NAM";
+  return s.mode_name;
+}
+
 std::vector<std::string> ChirpRow(int number, const ReceiverSettings& s) {
-  return {std::to_string(number), s.tag, MhzText(Hz(s.frequency), 6), "", "0.000000", "", "88.5", "88.5",
-          "023", "NN", "023", "Tone->Tone", s.mode_name, Khz(s.step), "", "", "", "", "", "", ""};
+  return {std::to_string(number), NameToUtf8(s.tag), MhzText(Hz(s.frequency), 6), "", "0.000000", "", "88.5",
+          "88.5", "023", "NN", "023", "Tone->Tone", ChirpMode(s), Khz(s.step), "", "", "", "", "", "", ""};
 }
 
 std::vector<std::string> PlainRow(int number, const ReceiverSettings& s) {
-  float width = 0;
-  const int filter = static_cast<int>(std::lround(s.filter));
-  if (filter >= 0 && filter < static_cast<int>(kFilterTable.size())) width = kFilterTable[static_cast<std::size_t>(filter)];
+  const float width = FilterWidth(s);
   return {std::to_string(number),
-          s.tag,
+          NameToUtf8(s.tag),
           FileNumberText(s.frequency),
           s.mode_name,
           FileNumberText(s.filter),

@@ -7,6 +7,7 @@
 #include "base/ascii_upper.h"
 #include "base/frequency_text.h"
 #include "memory_files/csv_rows.h"
+#include "memory_files/name_codes.h"
 #include "link/command_bytes.h"
 #include "state/tables.h"
 
@@ -90,32 +91,24 @@ int NearestFilterNumber(double hz) {
 }
 
 std::string PanelName(const std::string& name, std::vector<std::string>& notes) {
+  const NameCodes converted = NameFromUtf8(TrimmedField(name));
   std::string out;
-  bool replaced = false;
-  for (const char c : TrimmedField(name)) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-      out += ' ';
-      replaced = true;
-    } else if (c == '"') {
-      out += '\'';
-      replaced = true;
-    } else {
-      out += c;
-    }
+  bool quotes = false;
+  for (const char c : converted.codes) {
+    quotes = quotes || c == '"';
+    out += c == '"' ? '\'' : c;
+  }
+  if (converted.nearest || converted.unknown) {
+    notes.push_back(std::string("letters the panel's character set lacks ") +
+                    (converted.unknown ? "as their plain letters or ?" : "as their plain letters"));
   }
   const std::string upper = AsciiUpper(out);
   if (upper != out) notes.push_back("name in capitals");
-  if (replaced) notes.push_back("double quotes and control characters in the name replaced");
+  if (quotes || converted.controls) notes.push_back("double quotes and control characters in the name replaced");
   out = upper;
-  // Cut at a character's start, so that no UTF-8 sequence is split.
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if ((static_cast<unsigned char>(out[i]) & 0xC0) == 0x80) continue;
-    if (++characters > kNameLength) {
-      out.resize(i);
-      notes.push_back("name cut to " + std::to_string(kNameLength) + " characters");
-      break;
-    }
+  if (out.size() > kNameLength) {
+    out.resize(kNameLength);
+    notes.push_back("name cut to " + std::to_string(kNameLength) + " characters");
   }
   if (out == "A" || out == "B") {
     notes.push_back("name " + out + " is a VFO's, kept as (" + out + ")");

@@ -42,7 +42,8 @@ Mapping MapMemory(const ForeignMemory& foreign);
 
 // The part of a name the panel shows in its list and on the MEMORIES line.
 inline constexpr std::size_t kNameLength = 17;
-// A name the panel can keep: capitals, no double quote (the settings file
+// A name the panel can keep, from another program's UTF-8 into the panel's
+// code page 437 (NameFromUtf8): capitals, no double quote (the settings file
 // could not bring it back), no control characters, at most kNameLength
 // characters; "A" and "B" (which the settings file takes for the VFOs)
 // become "(A)" and "(B)". Empty stays empty.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "memory_files/name_codes.h"
 #include "state/settings_reader.h"
 #include "state/settings_text.h"
 #include "state/tables.h"
@@ -42,7 +43,9 @@ std::string MemorySummary(const ReceiverSettings& m) {
   const std::string width = filter >= 0 && filter < static_cast<int>(kFilterTable.size())
                                 ? FileNumberText(kFilterTable[static_cast<std::size_t>(filter)]) + " Hz"
                                 : "filter " + FileNumberText(m.filter);
-  return std::string(frequency) + " " + m.mode_name + " " + width + " " + m.tag;
+  // The name is code page 437, as the panel keeps it; shown as UTF-8, with
+  // no byte that a terminal would take as a control.
+  return std::string(frequency) + " " + NameToUtf8(m.mode_name) + " " + width + " " + NameToUtf8(m.tag);
 }
 
 std::vector<std::string> BankChanges(const MemoryBank& before, const MemoryBank& after) {

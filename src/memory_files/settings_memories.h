@@ -32,7 +32,7 @@ MemoryBank BankOf(const std::vector<ReceiverSettings>& memories);
 // how many stayed as they were.
 std::vector<std::string> BankChanges(const MemoryBank& before, const MemoryBank& after);
 
-// "9.58000 AM 8000 Hz BBC": a memory in one line.
+// "9.58000 AM 8000 Hz BBC": a memory in one line, as UTF-8 for a terminal.
 std::string MemorySummary(const ReceiverSettings& memory);
 
 }  // namespace korvanta::memory_files

@@ -72,6 +72,86 @@ TEST(MemoryImport, RefusedWhileAPanelRunsThenDoneAfterQ) {
   EXPECT_TRUE(pane.WaitForExit(kStartMs)) << Dump(pane);
 }
 
+// Names with letters of other languages and a narrow AM memory, out to CHIRP,
+// through CHIRP's own CSV code, and in again: the same settings file.
+TEST(MemoryFiles, ThroughChirpAndBackTheSettingsFileStaysTheSame) {
+  const std::string chirp_python = "/usr/bin/python3";
+  if (RunInDir(chirp_python + " -c 'import chirp.drivers.generic_csv'", ".").status != 0) {
+    GTEST_SKIP() << "CHIRP (the Debian package chirp) is not installed";
+  }
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "first");
+  std::filesystem::create_directories(dir.path() / "second");
+  const std::string header =
+      "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
+      "CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n";
+  dir.Write("in.csv", header +
+                          "1,R\xC3\xA1" "dio Nacional,4.885000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NAM,5.00,,,,,,,\r\n"
+                          "2,Gy\xC5\x91r,6.025000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,5.00,,,,,,,\r\n"
+                          "3,M\xC3\xBCnster \xC3\x9F,7.030000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,5.00,,,,,,,\r\n");
+  // Narrow AM is filter 0, 6000 Hz, whose BFO word is 30576.
+  const std::string expected =
+      kSettings +
+      "4.885,\"R\xA0" "DIO NACIONAL\",0,48,48,30576,\"AM\",0,0,\"MEDIUM\",50,.005,0\r\n"
+      "6.025,\"GYOR\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n"
+      "7.03,\"M\x81" "NSTER \xE1\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n";
+  auto mem = [](const std::string& directory, const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"-d", directory};
+    all.insert(all.end(), args.begin(), args.end());
+    return Program("korvanta-mem", all);
+  };
+
+  // A first import: there is no file before it to keep.
+  const Finished first = RunInDir(mem("first", {"import", "in.csv"}), dir.path());
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.out.find("\n3 memories written to first/KORVAHST.DAT\n"), std::string::npos) << first.out;
+  EXPECT_EQ(first.out.find("KORVABAK"), std::string::npos) << first.out;
+  EXPECT_EQ(dir.Read("first/KORVAHST.DAT"), expected);
+  EXPECT_FALSE(dir.Exists("first/KORVABAK.DAT"));
+  {
+    // The panel draws the names in its own character set, as they were written.
+    SimProcess sim(dir.path() / "first");
+    ASSERT_TRUE(sim.running());
+    TmuxSession pane(Panel(), dir.path() / "first");
+    ASSERT_TRUE(pane.WaitForRow(14, " MEMORIES  PgUp/PgDn   G)et #  3    7.03000  M\xC3\xBC" "NSTER \xC3\x9F", kStartMs))
+        << Dump(pane);
+    pane.SendKey("PPage");
+    ASSERT_TRUE(pane.WaitForRow(14, " MEMORIES  PgUp/PgDn   G)et #  1    4.88500  R\xC3\xA1" "DIO NACIONAL")) << Dump(pane);
+    pane.SendKey("q");
+    ASSERT_TRUE(pane.WaitForExit(kStartMs)) << Dump(pane);
+  }
+
+  const Finished exported = RunInDir(mem("first", {"export", "--format", "chirp", "out.csv"}), dir.path());
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  const Finished chirp = RunInDir(chirp_python + " " +
+                                      ShellQuote(std::string(KORVANTA_SOURCE_DIR) +
+                                                 "/tests/e2e/companions/chirp_csv_round_trip.py") +
+                                      " out.csv saved.csv",
+                                  dir.path());
+  ASSERT_EQ(chirp.status, 0) << chirp.err;
+  // What CHIRP itself read from the export.
+  EXPECT_EQ(chirp.out,
+            "1 R\xC3\xA1" "DIO NACIONAL 4885000 NAM 5.0\n"
+            "2 GYOR 6025000 AM 5.0\n"
+            "3 M\xC3\xBC" "NSTER \xC3\x9F 7030000 AM 5.0\n");
+
+  const Finished second = RunInDir(mem("second", {"import", "saved.csv"}), dir.path());
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(dir.Read("second/KORVAHST.DAT"), expected);
+  const Finished again = RunInDir(mem("first", {"import", "saved.csv"}), dir.path());
+  EXPECT_EQ(again.out,
+            "memory 1 (line 2): mode NAM as AM\n"
+            "first/KORVAHST.DAT already holds these 3 memories; nothing to change\n")
+      << again.err;
+
+  // With a file before, the message says where it is kept.
+  dir.Write("one.csv", header + "1,WWV,10.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,5.00,,,,,,,\r\n");
+  const Finished replaced = RunInDir(mem("second", {"import", "one.csv"}), dir.path());
+  ASSERT_EQ(replaced.status, 0) << replaced.err;
+  EXPECT_EQ(replaced.out, "1 memories written to second/KORVAHST.DAT; the file before is kept as KORVABAK.DAT\n");
+  EXPECT_EQ(dir.Read("second/KORVABAK.DAT"), expected);
+}
+
 TEST(MemoryExport, BothFormsFromTheSettingsFile) {
   TempDir dir;
   dir.Write("KORVAHST.DAT", kSettings + "9.58,\"BBC\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n");

@@ -116,11 +116,21 @@ TEST(ChirpImport, NamesAsThePanelKeepsThem) {
       {"A", "(A)"},
       {"b", "(B)"},
       {"", "7.1"},
-      // 18 two-byte letters, cut at a letter's start after 17.
-      {"\xC3\x98\xC3\x98\xC3\x98\xC3\x98\xC3\x98\xC3\x98\xC3\x98\xC3\x98\xC3\x98\xC3\x98\xC3\x98\xC3\x98"
-       "\xC3\x98\xC3\x98\xC3\x98\xC3\x98\xC3\x98\xC3\x98",
-       "\xC3\x98\xC3\x98\xC3\x98\xC3\x98\xC3\x98\xC3\x98\xC3\x98\xC3\x98\xC3\x98\xC3\x98\xC3\x98\xC3\x98"
-       "\xC3\x98\xC3\x98\xC3\x98\xC3\x98\xC3\x98"},
+      // UTF-8 into code page 437: the set's own letters as they are (its
+      // lower-case ones stay, as at the panel's Ins), others as the nearest
+      // plain letters, the rest as "?".
+      {"R\xC3\xA1" "dio Nacional", "R\xA0" "DIO NACIONAL"},
+      {"Stra\xC3\x9F" "e \xC3\xBC" "ber \xC3\xA9t\xC3\xA9", "STRA\xE1" "E \x81" "BER \x82T\x82"},
+      {"Gy\xC5\x91r \xC5\x81\xC3\xB3" "d\xC5\xBA \xC3\x98", "GYOR L\xA2" "DZ O"},
+      {"\xC5\x92uvre \xE2\x80\x9CX\xE2\x80\x9D", "OEUVRE 'X'"},
+      {"\xD0\xA0\xD0\xB0\xD0\xB4\xD0\xB8\xD0\xBE \xE2\x98\xBA", "????? ?"},
+      {"Ra\xCC\x81" "dio", "RADIO"},  // a decomposed accent leaves its letter
+      {"\xE2\x80\xAE" "evil\xE2\x80\xAC", " EVIL "},  // direction marks are no text
+      {"R\xE1" "dio", "R\xA0" "DIO"},  // not UTF-8: Windows-1252, as spreadsheets write
+      // 18 letters of two UTF-8 bytes, one code each, cut after 17.
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+       "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+       "\x82\x82\x82\x82\x82\x82\x82\x82\x82\x82\x82\x82\x82\x82\x82\x82\x82"},
   };
   for (const NameCase& c : cases) {
     const MemoryFile file = ReadMemoryFile(kChirpHeaderLine + ChirpLine("1", c.chirp, "7.100000", "AM"));
@@ -241,12 +251,46 @@ TEST(MemoryFiles, ChirpAndPlainWriters) {
             "2,\"VOICE, OF 'X'\",15.5825,USB,14,2400,0,FAST,.5,30,12\r\n");
 }
 
+TEST(MemoryFiles, WritersGiveNamesAsUtf8AndNarrowAmAsNam) {
+  // As the panel keeps them: names in code page 437 (a typed or imported
+  // "á" is 0xA0, a picture code stands for no text), AM on several filters.
+  ReceiverSettings am = TwoMemories()[0];
+  struct WriterCase {
+    const char* tag;
+    float filter;
+    const char* chirp_row;
+    const char* plain_row;
+  };
+  const WriterCase cases[] = {
+      {"R\xA0" "DIO NACIONAL", 33,
+       "1,R\xC3\xA1" "DIO NACIONAL,9.580000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,5.00,,,,,,,\r\n",
+       "1,R\xC3\xA1" "DIO NACIONAL,9.58,AM,33,8000,0,MEDIUM,5,48,0\r\n"},
+      {"STRA\xE1" "E \x81" "BER", 0,
+       "1,STRA\xC3\x9F" "E \xC3\xBC" "BER,9.580000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NAM,5.00,,,,,,,\r\n",
+       "1,STRA\xC3\x9F" "E \xC3\xBC" "BER,9.58,AM,0,6000,0,MEDIUM,5,48,0\r\n"},
+      {"X\x01\x7F" "Y", 10,
+       "1,X??Y,9.580000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NAM,5.00,,,,,,,\r\n",
+       "1,X??Y,9.58,AM,10,3000,0,MEDIUM,5,48,0\r\n"},
+  };
+  for (const WriterCase& c : cases) {
+    am.tag = c.tag;
+    am.filter = c.filter;
+    EXPECT_EQ(MemoryFileText(MemoryFormat::kChirp, {am}), kChirpHeaderLine + c.chirp_row) << c.tag;
+    EXPECT_EQ(MemoryFileText(MemoryFormat::kPlain, {am}),
+              std::string("Number,Name,Frequency,Mode,Filter,Bandwidth,BFO,AGC,Step,Volume,LineLevel\r\n") +
+                  c.plain_row)
+        << c.tag;
+  }
+}
+
 TEST(MemoryFiles, ImportThenExportGivesTheSameFileThroughTheSettingsFile) {
   const std::string chirp = kChirpHeaderLine + ChirpLine("1", "BBC", "9.580000", "AM") +
                             ChirpLine("2", "QRP CW", "7.030000", "CW", "0.50") +
                             ChirpLine("3", "RADIO 4 LW", "0.198000", "AM", "1.00") +
                             ChirpLine("4", "WWV", "10.000000", "AM") +
-                            ChirpLine("5", "\"SSB, NET\"", "14.200000", "LSB", "1.00");
+                            ChirpLine("5", "\"SSB, NET\"", "14.200000", "LSB", "1.00") +
+                            ChirpLine("6", "R\xC3\xA1" "DIO NACIONAL", "4.885000", "NAM") +
+                            ChirpLine("7", "\xC3\x9F\xC3\xBC\xC3\xA9 ?", "6.005000", "AM");
   for (const MemoryFormat format : {MemoryFormat::kChirp, MemoryFormat::kPlain}) {
     const std::string text = format == MemoryFormat::kChirp
                                  ? chirp

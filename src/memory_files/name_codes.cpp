@@ -1,0 +1,52 @@
+#include "memory_files/name_codes.h"
+
+#include <optional>
+
+#include "desk/field_text.h"
+#include "input/cp437.h"
+#include "memory_files/nearest_ascii.h"
+
+namespace korvanta::memory_files {
+namespace {
+
+bool IsControl(char32_t c) {
+  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+  if (c == 0x2028 || c == 0x2029 || (c >= 0x200B && c <= 0x200F)) return true;
+  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+}
+
+}  // namespace
+
+NameCodes NameFromUtf8(std::string_view utf8) {
+  NameCodes name;
+  for (const char32_t c : FieldCharacters(utf8)) {
+    if (IsControl(c)) {
+      name.codes += ' ';
+      name.controls = true;
+      continue;
+    }
+    if (IsCombiningMark(c)) {
+      name.nearest = true;
+      continue;
+    }
+    // The set's pictures at 1-31 and 127 are never taken for text.
+    const std::optional<unsigned char> code = UnicodeToCp437(c);
+    if (code && *code >= 0x20 && *code != 0x7F) {
+      name.codes += static_cast<char>(*code);
+      continue;
+    }
+    const std::string_view letters = NearestAscii(c);
+    if (!letters.empty()) {
+      name.codes += letters;
+      name.nearest = true;
+    } else {
+      name.codes += '?';
+      name.unknown = true;
+    }
+  }
+  return name;
+}
+
+std::string NameToUtf8(std::string_view codes) { return Cp437ToUtf8(codes); }
+
+}  // namespace korvanta::memory_files
