@@ -2,25 +2,17 @@
 
 #include <optional>
 
+#include "base/terminal_safe_text.h"
 #include "desk/field_text.h"
 #include "input/cp437.h"
 #include "memory_files/nearest_ascii.h"
 
 namespace korvanta::memory_files {
-namespace {
-
-bool IsControl(char32_t c) {
-  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
-  if (c == 0x2028 || c == 0x2029 || (c >= 0x200B && c <= 0x200F)) return true;
-  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
-}
-
-}  // namespace
 
 NameCodes NameFromUtf8(std::string_view utf8) {
   NameCodes name;
-  for (const char32_t c : FieldCharacters(utf8)) {
-    if (IsControl(c)) {
+  for (const char32_t c : OutsideTextCharacters(utf8)) {
+    if (!ShowsAsText(c)) {
       name.codes += ' ';
       name.controls = true;
       continue;
