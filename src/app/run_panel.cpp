@@ -7,9 +7,9 @@
 
 #include "app/desk_setup.h"
 #include "panel/command_loop.h"
-#include "panel/panel_as_rig.h"
+#include "panel/remote/panel_as_rig.h"
 #include "panel/program.h"
-#include "panel/remote_sets.h"
+#include "panel/remote/carry_out.h"
 #include "platform/clock/system_clock.h"
 #include "platform/files/directory_lock.h"
 #include "platform/files/posix_file_system.h"

@@ -6,7 +6,7 @@
 #include "panel/listeners_desk.h"
 #include "panel/memory_commands.h"
 #include "panel/program.h"
-#include "panel/remote_sets.h"
+#include "panel/remote/carry_out.h"
 #include "screen/prompt_input.h"
 
 namespace korvanta {

@@ -9,7 +9,7 @@
 #include "panel/main_screen.h"
 #include "panel/no_receiver_line.h"
 #include "panel/program.h"
-#include "panel/remote_sets.h"
+#include "panel/remote/carry_out.h"
 #include "panel/settings_file_commands.h"
 #include "panel/strength_lines.h"
 #include "state/receiver_settings.h"

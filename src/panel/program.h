@@ -7,7 +7,7 @@
 #include "screen/console.h"
 #include "seams/file_system.h"
 #include "link/radio_link.h"
-#include "panel/held_sets.h"
+#include "panel/remote/held_sets.h"
 #include "panel/listeners_desk.h"
 #include "state/memory_bank.h"
 #include "state/receiver_settings.h"

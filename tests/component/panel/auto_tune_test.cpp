@@ -11,7 +11,7 @@
 #include "state/tables.h"
 #include "test_rig.h"
 #include "panel/auto_tune.h"
-#include "panel/panel_as_rig.h"
+#include "panel/remote/panel_as_rig.h"
 #include "net/client_session.h"
 
 namespace korvanta::testing {

@@ -10,8 +10,8 @@
 #include "panel/adjustments.h"
 #include "panel/command_loop.h"
 #include "panel/main_screen.h"
-#include "panel/panel_as_rig.h"
-#include "panel/remote_sets.h"
+#include "panel/remote/panel_as_rig.h"
+#include "panel/remote/carry_out.h"
 #include "program_fixture.h"
 #include "state/settings_text.h"
 

@@ -1,6 +1,6 @@
 // Sets held for the panel: a burst leaves one per setting, the last; a
 // setting changed since a set came keeps its change.
-#include "panel/held_sets.h"
+#include "panel/remote/held_sets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "panel/remote_sets.h"
+#include "panel/remote/carry_out.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -8,9 +8,9 @@
 #include "base/run_time_error.h"
 #include "link/commands.h"
 #include "panel/command_loop.h"
-#include "panel/held_sets.h"
+#include "panel/remote/held_sets.h"
 #include "panel/main_screen.h"
-#include "panel/port_names.h"
+#include "panel/remote/port_names.h"
 #include "panel/program.h"
 #include "state/frequency_hz.h"
 #include "state/tables.h"

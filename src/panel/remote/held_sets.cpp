@@ -1,4 +1,4 @@
-#include "panel/held_sets.h"
+#include "panel/remote/held_sets.h"
 
 #include <algorithm>
 

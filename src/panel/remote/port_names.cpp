@@ -1,4 +1,4 @@
-#include "panel/port_names.h"
+#include "panel/remote/port_names.h"
 
 #include <array>
 #include <string_view>

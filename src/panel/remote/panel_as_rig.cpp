@@ -1,4 +1,4 @@
-#include "panel/panel_as_rig.h"
+#include "panel/remote/panel_as_rig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,10 @@
 #include "link/strength_poll.h"
 #include "net/hamlib_errors.h"
 #include "panel/adjustments.h"
-#include "panel/held_sets.h"
+#include "panel/remote/held_sets.h"
 #include "panel/program.h"
-#include "panel/port_names.h"
-#include "panel/remote_sets.h"
+#include "panel/remote/port_names.h"
+#include "panel/remote/carry_out.h"
 #include "state/frequency_hz.h"
 #include "state/tables.h"
 
