@@ -9,7 +9,6 @@
 #include "panel/command_loop.h"
 #include "panel/remote/panel_as_rig.h"
 #include "panel/program.h"
-#include "panel/remote/carry_out.h"
 #include "platform/clock/system_clock.h"
 #include "platform/files/directory_lock.h"
 #include "platform/files/posix_file_system.h"
@@ -75,9 +74,7 @@ int RunPanelOnTerminal(const PanelOptions& options) {
   if (listener) {
     network = std::make_unique<NetworkListener>(poller, *listener, remote);
     // Sets held for a busy line go out when it has drained, from any wait.
-    held_sets = poller.AddWork({[&program] { return MsUntilHeldSetsDue(program); },
-                                [&program] { CarryOutHeldSets(program); },
-                                [&program] { return HeldSetEndsSweep(program); }});
+    held_sets = poller.AddWork(remote);
   }
   const ProgramEnd end = RunProgram(program);
   terminal.Close();

@@ -6,7 +6,6 @@
 #include "panel/listeners_desk.h"
 #include "panel/memory_commands.h"
 #include "panel/program.h"
-#include "panel/remote/carry_out.h"
 #include "screen/prompt_input.h"
 
 namespace korvanta {
@@ -17,8 +16,8 @@ namespace {
 // program's set ends it too, and is carried out at the command wait.
 void Sweep(Program& program, int direction) {
   Console& console = program.console;
-  const FlagUp sweeping(program.sweeping);
-  const auto set_held = [&] { return HeldSetEndsSweep(program); };
+  const FlagUp sweeping(program.remote.sweeping);
+  const auto set_held = [&] { return program.remote.SetEndsSweep(); };
   for (;;) {
     if (set_held()) return;
     const std::string key = console.ReadKeyNow();

@@ -6,6 +6,7 @@
 #include "link/commands.h"
 #include "panel/identify_receiver.h"
 #include "panel/key_table.h"
+#include "panel/listeners_desk.h"
 #include "panel/main_screen.h"
 #include "panel/no_receiver_line.h"
 #include "panel/program.h"
@@ -75,7 +76,7 @@ std::optional<ProgramEnd> HandleRunTimeError(Program& p, const RunTimeError& err
 std::optional<std::string> WaitForCommandKey(Program& p, Console::PaintHold& frame) {
   Console& c = p.console;
   // Other programs' sets are carried out only here, between the commands.
-  const FlagUp open(p.remote_sets_allowed);
+  const FlagUp open(p.remote.at_command_wait);
   // What the command did is on the screen before the next poll goes out
   // (unless it waits for the poll's lines); every wait after that paints
   // first by itself.
@@ -125,16 +126,6 @@ LoopStep Dispatch(Program& p, const std::string& key) {
 }
 
 }  // namespace
-
-void RedrawAndResend(Program& p) {
-  p.console.ClearScreen();
-  if (p.link.ReceiverKnown()) {
-    const TuningWords words = ComputeTuningWords(p.live, p.vfos, p.desk.correction);
-    SendAllSettings(p.link, p.live, words);
-  }
-  DrawPanel(p);
-  DrawStationStrip(p);
-}
 
 LoopStep CommandLoopPass(Program& p, LoopStep redraw) {
   Console& c = p.console;

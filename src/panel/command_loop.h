@@ -25,8 +25,5 @@ ProgramEnd RunProgram(Program& program);
 // pass draws nothing, after anything else it redraws in full. Throws what
 // the error mode does not handle.
 LoopStep CommandLoopPass(Program& program, LoopStep redraw = LoopStep::kFullRedraw);
-// The full redraw of a pass: clear, every setting sent when a receiver is
-// known, the whole panel drawn.
-void RedrawAndResend(Program& program);
 
 }  // namespace korvanta

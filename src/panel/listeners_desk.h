@@ -1,35 +1,14 @@
 #pragma once
-// What the operator asked for beyond the panel itself: who is on the air
-// (rows 20-23), the signal log, the frequency correction. All off unless
-// the run is given them; off, the panel is exactly as without this.
+// The listener's desk on the panel: the station strip drawn and kept up, the
+// signal log written, the start-up message told (listeners_desk_state.h
+// holds what the run was given).
 #include <cstdint>
-#include <string>
 
-#include "base/frequency_correction.h"
-#include "desk/schedule_entry.h"
-#include "desk/signal_log.h"
-#include "seams/append_file.h"
-#include "seams/utc_clock.h"
+#include "panel/listeners_desk_state.h"
 
 namespace korvanta {
 
 struct Program;
-
-struct ListenersDesk {
-  const UtcClock* utc = nullptr;  // set whenever a schedule or a log is
-  const Schedule* schedule = nullptr;
-  AppendFile* signal_log = nullptr;  // null also once a write failed
-  bool log_header_due = false;       // the file was empty
-  SignalLogInterval log_interval{1000};
-  FrequencyCorrection correction;
-  std::string start_message;  // told once, after the first full panel
-
-  // What the strip shows now, so that it is redrawn only on a change.
-  bool strip_shown = false;
-  std::int64_t strip_hz = 0;
-  std::string strip_mode;
-  std::int64_t strip_minute = 0;  // minutes since 1970
-};
 
 // The strip after a full panel, and again whenever the frequency, the mode
 // or the UTC minute has changed since it was drawn.

@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "base/number_text.h"
+#include "link/commands.h"
+#include "panel/listeners_desk.h"
 #include "panel/memory_commands.h"
 #include "panel/memory_list.h"
-#include "base/number_text.h"
 #include "panel/program.h"
+#include "state/receiver_settings.h"
 #include "state/tables.h"
 
 namespace korvanta {
@@ -84,5 +87,15 @@ void ShowStepLine(const Program& program) { StepLine(program, Ending::LineEnd); 
 void ShowBandwidthLine(const Program& program) { BandwidthLine(program, Ending::LineEnd); }
 
 void ShowVolumeLine(const Program& program) { VolumeLine(program, Ending::LineEnd); }
+
+void RedrawAndResend(Program& p) {
+  p.console.ClearScreen();
+  if (p.link.ReceiverKnown()) {
+    const TuningWords words = ComputeTuningWords(p.live, p.vfos, p.desk.correction);
+    SendAllSettings(p.link, p.live, words);
+  }
+  DrawPanel(p);
+  DrawStationStrip(p);
+}
 
 }  // namespace korvanta

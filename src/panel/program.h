@@ -7,8 +7,8 @@
 #include "screen/console.h"
 #include "seams/file_system.h"
 #include "link/radio_link.h"
-#include "panel/remote/held_sets.h"
-#include "panel/listeners_desk.h"
+#include "panel/listeners_desk_state.h"
+#include "panel/remote/remote_side.h"
 #include "state/memory_bank.h"
 #include "state/receiver_settings.h"
 
@@ -44,20 +44,7 @@ struct Program {
   bool make_settings_dir = false;       // the user's data directory: the first save makes it
   bool settings_file_found = false;     // the last read found one (a save clears it)
   bool backup_made = false;             // a save got this run's backup in place
-  // Other programs' sets are carried out only while the panel waits for a
-  // command key; inside a prompt, a choice, a list, a message or a sweep
-  // they are held until it does.
-  bool remote_sets_allowed = false;
-  HeldSets held_sets;
-  // The sets up to `sets_clear_through` have all left the line by
-  // `sets_clear_at_ms` (monotonic); the last strength reading came from a
-  // poll that began once every set up to `strength_fresh_through` had, and
-  // the receiver's answers to queries sent before them had ended.
-  std::uint64_t sets_clear_through = 0;
-  std::int64_t sets_clear_at_ms = 0;
-  std::uint64_t strength_fresh_through = 0;
-  bool sweeping = false;                // a held set ends the sweep
-  std::optional<float> last_strength;   // the value of the last poll
+  RemoteSide remote;                    // the programs on the network port
   // --watch-receiver: the lasting no-receiver line, and a lost line's
   // device path looked for once a second; off, the wait blocks for a key.
   bool watch_receiver = false;

@@ -49,13 +49,13 @@ void PollSignalStrength(Program& program) {
   // A reading belongs to the sets that had left the line, and whose earlier
   // queries' answers had ended, before this query went out; a set carried
   // out while it waits counts for a later poll.
-  const bool clear = program.link.clock().MonotonicMs() >=
-                     program.sets_clear_at_ms + kLongestReplyMs;
-  const std::uint64_t settled = clear ? program.sets_clear_through : program.strength_fresh_through;
+  RemoteSide& remote = program.remote;
+  const bool clear = program.link.clock().MonotonicMs() >= remote.sets_clear_at_ms + kLongestReplyMs;
+  const std::uint64_t settled = clear ? remote.sets_clear_through : remote.strength_fresh_through;
   const std::optional<float> value = PollStrength(program.link);
   if (!value) return;
-  program.last_strength = value;
-  program.strength_fresh_through = std::max(program.strength_fresh_through, settled);
+  remote.last_strength = value;
+  remote.strength_fresh_through = std::max(remote.strength_fresh_through, settled);
   const float db = StrengthDb(*value);
   LogSignalReading(program, *value, static_cast<float>(std::fabs(static_cast<double>(db) - 5)));
   float bar = static_cast<float>(static_cast<double>(db) / 2 - 10);

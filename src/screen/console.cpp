@@ -133,7 +133,7 @@ void Console::Pause(int seconds, const std::function<bool()>& stop) {
   for (;;) {
     const std::int64_t remaining = deadline - clock_.MonotonicMs();
     if (remaining <= 0 || (stop && stop())) return;
-    if (terminal_.WaitForKeyPress(seen, remaining)) return;
+    if (terminal_.WaitForKeyPress(seen, remaining, stop)) return;
   }
 }
 

@@ -57,7 +57,8 @@ class Console {
   std::string ReadKeyWaiting(const std::function<void()>& each_round = {});
   // Waits round(seconds x 18.2) ticks of 1/18.2 s, or until a new key arrives
   // (which stays waiting). Keys already waiting do not end it; `stop`, when
-  // given, ends it too once it holds (the terminal's wait wakes for it).
+  // given, ends it too once it holds (the terminal's wait looks at it after
+  // everything it served).
   void Pause(int seconds, const std::function<bool()>& stop = {});
   void FlushKeyboard();
   // hh:mm:ss, rounded on the hundredths.

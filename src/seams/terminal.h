@@ -4,6 +4,7 @@
 // The implementation keeps its own type-ahead buffer of such key texts.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace korvanta {
@@ -28,9 +29,11 @@ class Terminal {
   // text (a character the screen's code page lacks, a key the panel does not
   // tell apart, a lone Shift where the terminal reports it).
   virtual std::uint64_t KeyPresses() = 0;
-  // Blocks until KeyPresses() exceeds `seen` or `timeout_ms` has passed.
-  // Returns whether a key went down.
-  virtual bool WaitForKeyPress(std::uint64_t seen, std::int64_t timeout_ms) = 0;
+  // Blocks until KeyPresses() exceeds `seen` or `timeout_ms` has passed, or
+  // `stop` (when given) holds after something the wait served (another
+  // program's set ends a sweep's pause). Returns whether a key went down.
+  virtual bool WaitForKeyPress(std::uint64_t seen, std::int64_t timeout_ms,
+                               const std::function<bool()>& stop) = 0;
   // Discards every waiting key.
   virtual void Flush() = 0;
   virtual void Beep() = 0;

@@ -83,11 +83,13 @@ std::uint64_t ScriptedTerminal::KeyPresses() {
   return presses_;
 }
 
-bool ScriptedTerminal::WaitForKeyPress(std::uint64_t seen, std::int64_t timeout_ms) {
-  return WaitUntil([&] { return presses_ > seen; }, timeout_ms);
+bool ScriptedTerminal::WaitForKeyPress(std::uint64_t seen, std::int64_t timeout_ms,
+                                       const std::function<bool()>& stop) {
+  return WaitUntil([&] { return presses_ > seen; }, timeout_ms, stop);
 }
 
-bool ScriptedTerminal::WaitUntil(const std::function<bool()>& done, std::int64_t timeout_ms) {
+bool ScriptedTerminal::WaitUntil(const std::function<bool()>& done, std::int64_t timeout_ms,
+                                 const std::function<bool()>& stop) {
   Deliver();
   const std::int64_t deadline = clock_.MonotonicMs() + timeout_ms;
   while (!done()) {
@@ -99,6 +101,7 @@ bool ScriptedTerminal::WaitUntil(const std::function<bool()>& done, std::int64_t
     }
     clock_.Advance(script_.front().at_ms - clock_.MonotonicMs());
     Deliver();
+    if (stop && stop()) return done();
   }
   return true;
 }

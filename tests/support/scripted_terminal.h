@@ -65,7 +65,8 @@ class ScriptedTerminal : public Terminal {
   std::string TakeKey() override;
   bool WaitForKeys(std::size_t count, std::int64_t timeout_ms) override;
   std::uint64_t KeyPresses() override;
-  bool WaitForKeyPress(std::uint64_t seen, std::int64_t timeout_ms) override;
+  bool WaitForKeyPress(std::uint64_t seen, std::int64_t timeout_ms,
+                       const std::function<bool()>& stop) override;
   void Flush() override;
   void Beep() override { ++beeps_; }
 
@@ -92,9 +93,11 @@ class ScriptedTerminal : public Terminal {
   };
   void Deliver();  // moves due keys into the type-ahead buffer
   void Insert(Event event);
-  // Moves the clock to each next scripted entry until `done` holds or the
-  // time-out passes; a wait without limit past the script's end throws.
-  bool WaitUntil(const std::function<bool()>& done, std::int64_t timeout_ms);
+  // Moves the clock to each next scripted entry until `done` holds, `stop`
+  // (when given) does, or the time-out passes; a wait without limit past the
+  // script's end throws. Returns done().
+  bool WaitUntil(const std::function<bool()>& done, std::int64_t timeout_ms,
+                 const std::function<bool()>& stop = {});
 
   FakeClock& clock_;
   std::deque<Event> script_;

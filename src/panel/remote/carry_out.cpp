@@ -7,7 +7,6 @@
 
 #include "base/run_time_error.h"
 #include "link/commands.h"
-#include "panel/command_loop.h"
 #include "panel/remote/held_sets.h"
 #include "panel/main_screen.h"
 #include "panel/remote/port_names.h"
@@ -104,8 +103,8 @@ float NearestFilter(int passband_hz) {
 }
 
 void CarryOutHeldSets(Program& p) {
-  HeldSets& held = p.held_sets;
-  if (held.Empty() || !p.remote_sets_allowed || p.link.MsUntilDrained() > 0) return;
+  HeldSets& held = p.remote.held;
+  if (held.Empty() || !p.remote.at_command_wait || p.link.MsUntilDrained() > 0) return;
   held.DropOverruled(MarkOf(p.live, p.vfos));
   // The VFO first: the other sets are meant for the VFO the program chose.
   CarryOut(p, held.vfo, SwitchVfo);
@@ -114,16 +113,14 @@ void CarryOutHeldSets(Program& p) {
   CarryOut(p, held.af, ChangeAf);
   CarryOut(p, held.agc, ChangeAgc);
   CarryOut(p, held.cw_pitch, ChangeCwPitch);
-  p.sets_clear_through = held.settled_through();
-  p.sets_clear_at_ms = p.link.clock().MonotonicMs() + p.link.MsUntilDrained();
+  p.remote.sets_clear_through = held.settled_through();
+  p.remote.sets_clear_at_ms = p.link.clock().MonotonicMs() + p.link.MsUntilDrained();
   p.console.Show();
 }
 
 std::int64_t MsUntilHeldSetsDue(Program& p) {
-  if (p.held_sets.Empty() || !p.remote_sets_allowed) return -1;
+  if (p.remote.held.Empty() || !p.remote.at_command_wait) return -1;
   return p.link.MsUntilDrained();
 }
-
-bool HeldSetEndsSweep(const Program& p) { return p.sweeping && !p.held_sets.Empty(); }
 
 }  // namespace korvanta

@@ -18,7 +18,5 @@ void CarryOutHeldSets(Program& program);
 std::int64_t MsUntilHeldSetsDue(Program& program);
 // The filter whose width is nearest the passband; the first of two as near.
 float NearestFilter(int passband_hz);
-// A sweep ends for a held set as it does for a key.
-bool HeldSetEndsSweep(const Program& program);
 
 }  // namespace korvanta

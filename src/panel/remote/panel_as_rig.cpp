@@ -48,23 +48,23 @@ PanelAsRig::PanelAsRig(Program& program) : program_(program), facts_(FactsFromTa
 
 SettingsMark PanelAsRig::Mark() const { return MarkOf(program_.live, program_.vfos); }
 
-int PanelAsRig::Taken() {
+int PanelAsRig::AnswerHeldSet() {
   CarryOutHeldSets(program_);
   return net::kOk;
 }
 
 int PanelAsRig::SetFrequencyHz(std::int64_t hz) {
-  program_.held_sets.HoldFrequency(hz, Mark());
-  return Taken();
+  program_.remote.held.HoldFrequency(hz, Mark());
+  return AnswerHeldSet();
 }
 
 int PanelAsRig::SetMode(net::Mode mode, int passband_hz) {
-  program_.held_sets.HoldMode(HeldMode{mode, passband_hz}, Mark());
-  return Taken();
+  program_.remote.held.HoldMode(HeldMode{mode, passband_hz}, Mark());
+  return AnswerHeldSet();
 }
 
 net::Vfo PanelAsRig::ActiveVfo() const {
-  if (program_.held_sets.vfo) return program_.held_sets.vfo->value;
+  if (program_.remote.held.vfo) return program_.remote.held.vfo->value;
   return program_.vfos.active == 'B' ? net::Vfo::kB : net::Vfo::kA;
 }
 
@@ -76,7 +76,7 @@ net::VfoReading PanelAsRig::ReadVfo(net::Vfo vfo) const {
   net::VfoReading reading{FrequencyHz(settings), PortMode(settings), PassbandOf(settings.filter)};
   if (vfo != ActiveVfo()) return reading;
   // The VFO in use as the program sees it: what it set counts as done.
-  const HeldSets& held = program_.held_sets;
+  const HeldSets& held = program_.remote.held;
   if (held.frequency_hz) reading.frequency_hz = held.frequency_hz->value;
   if (held.mode) {
     reading.mode = held.mode->value.mode;
@@ -88,50 +88,50 @@ net::VfoReading PanelAsRig::ReadVfo(net::Vfo vfo) const {
 }
 
 int PanelAsRig::SetVfo(net::Vfo vfo) {
-  program_.held_sets.HoldVfo(vfo, Mark());
-  return Taken();
+  program_.remote.held.HoldVfo(vfo, Mark());
+  return AnswerHeldSet();
 }
 
 double PanelAsRig::AfLevel() const {
-  if (program_.held_sets.af) return std::round(program_.held_sets.af->value * kLoudest) / kLoudest;
+  if (program_.remote.held.af) return std::round(program_.remote.held.af->value * kLoudest) / kLoudest;
   return static_cast<double>(program_.live.volume) / kLoudest;
 }
 
 int PanelAsRig::SetAfLevel(double level) {
-  program_.held_sets.HoldAf(level, Mark());
-  return Taken();
+  program_.remote.held.HoldAf(level, Mark());
+  return AnswerHeldSet();
 }
 
 net::Agc PanelAsRig::AgcSpeed() const {
-  if (program_.held_sets.agc) return program_.held_sets.agc->value;
+  if (program_.remote.held.agc) return program_.remote.held.agc->value;
   return PortAgc(program_.live);
 }
 
 int PanelAsRig::SetAgcSpeed(net::Agc agc) {
-  program_.held_sets.HoldAgc(agc, Mark());
-  return Taken();
+  program_.remote.held.HoldAgc(agc, Mark());
+  return AnswerHeldSet();
 }
 
 int PanelAsRig::CwPitchHz() const {
-  if (program_.held_sets.cw_pitch) return program_.held_sets.cw_pitch->value;
+  if (program_.remote.held.cw_pitch) return program_.remote.held.cw_pitch->value;
   return static_cast<int>(std::lround(program_.live.bfo_offset));
 }
 
 int PanelAsRig::SetCwPitchHz(int hz) {
   // The BFO entry's range.
   if (hz < 0 || static_cast<float>(hz) > kHighestBfo) return net::kInvalidParameter;
-  program_.held_sets.HoldCwPitch(hz, Mark());
-  return Taken();
+  program_.remote.held.HoldCwPitch(hz, Mark());
+  return AnswerHeldSet();
 }
 
 std::optional<int> PanelAsRig::RawStrength() const {
-  if (!program_.link.ReceiverKnown() || !program_.last_strength) return std::nullopt;
-  return static_cast<int>(*program_.last_strength);
+  if (!program_.link.ReceiverKnown() || !program_.remote.last_strength) return std::nullopt;
+  return static_cast<int>(*program_.remote.last_strength);
 }
 
 std::optional<double> PanelAsRig::StrengthDb() const {
-  if (!program_.link.ReceiverKnown() || !program_.last_strength) return std::nullopt;
-  return static_cast<double>(korvanta::StrengthDb(*program_.last_strength));
+  if (!program_.link.ReceiverKnown() || !program_.remote.last_strength) return std::nullopt;
+  return static_cast<double>(korvanta::StrengthDb(*program_.remote.last_strength));
 }
 
 std::string PanelAsRig::InfoText() const {
@@ -144,10 +144,14 @@ std::string PanelAsRig::InfoText() const {
 // the command wait instead of being refused.
 bool PanelAsRig::SetsAllowed() const { return true; }
 
-std::uint64_t PanelAsRig::SetsTaken() const { return program_.held_sets.last_ticket(); }
+std::uint64_t PanelAsRig::SetsTaken() const { return program_.remote.held.last_ticket(); }
 
 bool PanelAsRig::StrengthFreshFor(std::uint64_t mark) const {
-  return !program_.link.ReceiverKnown() || program_.strength_fresh_through >= mark;
+  return !program_.link.ReceiverKnown() || program_.remote.strength_fresh_through >= mark;
 }
+
+std::int64_t PanelAsRig::MsUntilDue() { return MsUntilHeldSetsDue(program_); }
+
+void PanelAsRig::RunDue() { CarryOutHeldSets(program_); }
 
 }  // namespace korvanta

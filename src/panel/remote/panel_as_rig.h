@@ -2,15 +2,17 @@
 // The receiver as other programs on the network control port see it: reads
 // come from the panel's state, with a set that still waits counted as done;
 // every set is taken at once and held until the panel can carry it out
-// (remote_sets.h), the last of each setting winning.
+// (carry_out.h), the last of each setting winning. As the poller's work it
+// carries them out from any wait once they fall due.
 #include "net/rig_control.h"
+#include "seams/due_work.h"
 
 namespace korvanta {
 
 struct Program;
 struct SettingsMark;
 
-class PanelAsRig : public net::RigControl {
+class PanelAsRig : public net::RigControl, public DueWork {
  public:
   explicit PanelAsRig(Program& program);
 
@@ -33,11 +35,15 @@ class PanelAsRig : public net::RigControl {
   std::uint64_t SetsTaken() const override;
   bool StrengthFreshFor(std::uint64_t mark) const override;
 
+  std::int64_t MsUntilDue() override;
+  void RunDue() override;
+
  private:
   // How the panel stands now, for the set being taken.
   SettingsMark Mark() const;
-  // Holds are carried out at once when the panel and the line are free.
-  int Taken();
+  // A held set is answered at once, and carried out at once when the panel
+  // and the line are free.
+  int AnswerHeldSet();
 
   Program& program_;
   net::ReceiverFacts facts_;  // from the panel's filter table and step cycle

@@ -40,7 +40,7 @@ NetworkListener::NetworkListener(Poller& poller, TcpListener& listener, net::Rig
       AcceptAll(fd);
     }));
   }
-  parked_work_ = poller_.AddWork({[this] { return MsUntilParkedGiveUp(); }, [this] { ResumeParked(); }, {}});
+  parked_work_ = poller_.AddWork({[this] { return MsUntilParkedGiveUp(); }, [this] { ResumeParked(); }});
 }
 
 std::int64_t NetworkListener::MsUntilParkedGiveUp() const {

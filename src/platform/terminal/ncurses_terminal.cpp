@@ -136,15 +136,17 @@ std::uint64_t NcursesTerminal::KeyPresses() {
   return presses_;
 }
 
-bool NcursesTerminal::WaitForKeyPress(std::uint64_t seen, std::int64_t timeout_ms) {
-  if (!WaitUntil([&] { return presses_ > seen; }, timeout_ms)) return false;
+bool NcursesTerminal::WaitForKeyPress(std::uint64_t seen, std::int64_t timeout_ms,
+                                      const std::function<bool()>& stop) {
+  if (!WaitUntil([&] { return presses_ > seen; }, timeout_ms, stop)) return false;
   // The key that went down is read next: let a sequence still arriving (or
   // an Esc, told apart only by time) end first, so that it is there.
   SettlePartialKey();
   return true;
 }
 
-bool NcursesTerminal::WaitUntil(const std::function<bool()>& done, std::int64_t timeout_ms) {
+bool NcursesTerminal::WaitUntil(const std::function<bool()>& done, std::int64_t timeout_ms,
+                                const std::function<bool()>& stop) {
   const std::int64_t deadline = poller_.NowMs() + timeout_ms;
   Drain();
   while (!done()) {
@@ -154,9 +156,7 @@ bool NcursesTerminal::WaitUntil(const std::function<bool()>& done, std::int64_t 
       if (left <= 0) return false;
     }
     ReadInput(left);
-    // Work of the poller's may overtake what this wait is for (a held set
-    // ends a sweep's pause).
-    if (poller_.WaitsOvertaken()) return done();
+    if (stop && stop()) return done();
   }
   return true;
 }

@@ -35,7 +35,8 @@ class NcursesTerminal : public Terminal {
   std::string TakeKey() override;
   bool WaitForKeys(std::size_t count, std::int64_t timeout_ms) override;
   std::uint64_t KeyPresses() override;
-  bool WaitForKeyPress(std::uint64_t seen, std::int64_t timeout_ms) override;
+  bool WaitForKeyPress(std::uint64_t seen, std::int64_t timeout_ms,
+                       const std::function<bool()>& stop) override;
   void Flush() override;
   void Beep() override;
 
@@ -50,8 +51,9 @@ class NcursesTerminal : public Terminal {
   // Takes in everything already typed, without waiting.
   void Drain();
   // Reads input (blocking, bounded by `timeout_ms` unless negative) until
-  // `done` holds; false on time-out.
-  bool WaitUntil(const std::function<bool()>& done, std::int64_t timeout_ms);
+  // `done` holds, or `stop` (when given) does; returns done().
+  bool WaitUntil(const std::function<bool()>& done, std::int64_t timeout_ms,
+                 const std::function<bool()>& stop = {});
   // Waits (at most the Esc threshold) for an unfinished key sequence to end.
   void SettlePartialKey();
   void Deliver(std::int64_t now_ms, bool expire_only, const char* bytes, std::size_t length);

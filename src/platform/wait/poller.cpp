@@ -100,11 +100,8 @@ Poller::Timer Poller::AddWork(Work work) {
   return Timer(this, id);
 }
 
-bool Poller::WaitsOvertaken() const {
-  for (const auto& [id, timer] : timers_) {
-    if (timer.work->ends_waits && timer.work->ends_waits()) return true;
-  }
-  return false;
+Poller::Timer Poller::AddWork(DueWork& work) {
+  return AddWork(Work{[&work] { return work.MsUntilDue(); }, [&work] { work.RunDue(); }});
 }
 
 bool Poller::WaitOnce(std::int64_t timeout_ms) {

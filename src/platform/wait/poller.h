@@ -36,6 +36,8 @@
 #include <map>
 #include <memory>
 
+#include "seams/due_work.h"
+
 namespace korvanta {
 
 class Poller {
@@ -93,13 +95,11 @@ class Poller {
     std::function<std::int64_t()> ms_until_due;
     // Called after every wake of a wait, due or not: it does what is due.
     std::function<void()> run;
-    // While it holds, what the key waits wait for is overtaken (a held set
-    // ends a sweep's pause): they end early. May be empty.
-    std::function<bool()> ends_waits;
   };
   [[nodiscard]] Timer AddWork(Work work);
-  // True while some work says the key waits in progress should end.
-  bool WaitsOvertaken() const;
+  // The same for work that keeps its own reckoning; it must outlive the
+  // handle.
+  [[nodiscard]] Timer AddWork(DueWork& work);
   // Runs before every poll() that may block; empty for none.
   void SetBeforeSleep(std::function<void()> hook) { before_sleep_ = std::move(hook); }
 

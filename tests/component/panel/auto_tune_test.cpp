@@ -243,8 +243,8 @@ TEST_F(AutoTuneTest, MemoryChoiceTunesToTheChosenMemory) {
   EXPECT_EQ(rig.port.written(), "") << "the next full redraw sends it";
 }
 
-// Another program's set ends the sweep as a key does, at the end of the
-// pause it came in, and waits for the command wait to be carried out.
+// Another program's set ends the sweep as a key does, in the pause it came
+// in, and waits for the command wait to be carried out.
 TEST_F(AutoTuneTest, AProgramsSetEndsTheSweepAndIsHeld) {
   PanelAsRig remote(rig.program);
   net::ClientSession session(remote);
@@ -255,9 +255,9 @@ TEST_F(AutoTuneTest, AProgramsSetEndsTheSweepAndIsHeld) {
   EXPECT_EQ(session.Output(), "RPRT 0\n");
   EXPECT_EQ(CoarseWords(rig.port.TakeWritten()), (std::vector<int>{20841, 20843, 20845}));
   EXPECT_LT(Now(), 3200);
-  ASSERT_TRUE(rig.program.held_sets.frequency_hz);
-  EXPECT_EQ(rig.program.held_sets.frequency_hz->value, 14'070'000);
-  EXPECT_FALSE(rig.program.sweeping);
+  ASSERT_TRUE(rig.program.remote.held.frequency_hz);
+  EXPECT_EQ(rig.program.remote.held.frequency_hz->value, 14'070'000);
+  EXPECT_FALSE(rig.program.remote.sweeping);
 }
 
 }  // namespace

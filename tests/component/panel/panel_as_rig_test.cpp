@@ -28,7 +28,7 @@ class RemoteRigTest : public ::testing::Test {
     DrawPanel(rig.program);
     rig.console.Show();
     rig.port.TakeWritten();
-    rig.program.remote_sets_allowed = true;
+    rig.program.remote.at_command_wait = true;
   }
 
   // The answer to one line.
@@ -52,7 +52,7 @@ class RemoteRigTest : public ::testing::Test {
 };
 
 TEST_F(RemoteRigTest, ReadsComeFromThePanelWithNothingOnTheLine) {
-  rig.program.last_strength = 501.0f;  // 20 log10(501) is 54 dB: S9
+  rig.program.remote.last_strength = 501.0f;  // 20 log10(501) is 54 dB: S9
   const struct {
     const char* line;
     const char* answer;
@@ -121,7 +121,7 @@ TEST_F(RemoteRigTest, AProgramsFrequencyStaysUntilSomethingTunesElsewhere) {
   LineDrains();
   LineDrains();  // four full resends take more than a second
   EXPECT_EQ(Ask("F 14074000"), "RPRT 0\n");
-  ASSERT_TRUE(p.held_sets.Empty());
+  ASSERT_TRUE(p.remote.held.Empty());
   StepFrequency(p, +1);  // 14.079 on the 5 kHz grid is 14.075
   EXPECT_EQ(Ask("f"), "14075000\n");
   StepFrequency(p, -1);
@@ -173,13 +173,13 @@ TEST_F(RemoteRigTest, SetsWhileTheLineSendsLeaveTheLastOfEach) {
   EXPECT_EQ(written.substr(27), "56 7F 00 0D 0D 41 7F 00 0D 0D");
   EXPECT_NEAR(rig.port.device().state().tuned_mhz, 7.115, 1e-6);
   EXPECT_EQ(Shown(9), " F)requency =  7.11500    Up/Down arrows");
-  EXPECT_TRUE(rig.program.held_sets.Empty());
+  EXPECT_TRUE(rig.program.remote.held.Empty());
 }
 
 // Inside a prompt sets are taken and held; the command wait carries them out
 // unless the operator changed that setting meanwhile.
 TEST_F(RemoteRigTest, HeldWhileThePanelIsBusyTheOperatorsChangeWins) {
-  rig.program.remote_sets_allowed = false;  // a prompt is open
+  rig.program.remote.at_command_wait = false;  // a prompt is open
   EXPECT_EQ(Ask("F 7100000"), "RPRT 0\n");
   EXPECT_EQ(Ask("L AF 0.5"), "RPRT 0\n");
   EXPECT_EQ(Ask("f"), "7100000\n");
@@ -189,7 +189,7 @@ TEST_F(RemoteRigTest, HeldWhileThePanelIsBusyTheOperatorsChangeWins) {
   rig.clock.Advance(1000);
   CarryOutHeldSets(rig.program);
   EXPECT_EQ(Hex(rig.port.TakeWritten()), "");  // still busy
-  rig.program.remote_sets_allowed = true;   // back at the command wait
+  rig.program.remote.at_command_wait = true;   // back at the command wait
   CarryOutHeldSets(rig.program);
   EXPECT_EQ(Hex(rig.port.TakeWritten()), "4E 51 67 1A A9 82 1A 0D 0D");
   EXPECT_EQ(Shown(9), " F)requency =  7.10000    Up/Down arrows");
@@ -202,7 +202,7 @@ TEST_F(RemoteRigTest, OutOfRangeSetsAreRefused) {
   EXPECT_EQ(Ask("L CWPITCH 2500"), "RPRT -1\n");
   EXPECT_EQ(Hex(rig.port.TakeWritten()), "");
   EXPECT_EQ(Shown(9), kRow9Default);
-  EXPECT_TRUE(rig.program.held_sets.Empty());
+  EXPECT_TRUE(rig.program.remote.held.Empty());
 }
 
 // What the port declares comes from the panel's own tables: its 34 filters,
@@ -234,7 +234,7 @@ TEST_F(RemoteRigTest, DeclaresThePanelsFiltersStepsAndStrength) {
       {32895, "36\n"},  // 90.34 dB, both bytes 255
   };
   for (const auto& r : readings) {
-    rig.program.last_strength = r.raw;
+    rig.program.remote.last_strength = r.raw;
     EXPECT_EQ(Ask("l STRENGTH"), r.strength) << r.raw;
   }
 

@@ -4,7 +4,9 @@
 // it must: the waits and the signal handling are shared, the rest stand apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -45,6 +47,12 @@ const std::map<std::string, std::set<std::string>> kRoomMayInclude = {
     {"terminal", {"wait", "signals"}},
     {"serial", {"wait", "signals"}},
     {"sockets", {"wait", "signals"}},
+};
+
+// The panel's rooms (its folders) and the rooms each may include besides
+// itself and the panel's own files. The panel's own files may include them.
+const std::map<std::string, std::set<std::string>> kPanelRoomMayInclude = {
+    {"remote", {}},
 };
 
 // Folders whose code may use the operating system's own headers.
@@ -164,6 +172,94 @@ TEST(Layering, ThePlatformRoomsUseOnlyTheRoomsTheyMay) {
     }
   }
   EXPECT_GT(checked, 20);  // the rooms were found and read
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
+// The panel's room of a path below src/panel/ ("panel/remote/held_sets.h" is
+// in "remote"); empty for the panel's own files and anything else.
+std::string PanelRoomOf(const std::string& path_below_src) {
+  const fs::path path(path_below_src);
+  if (std::distance(path.begin(), path.end()) < 3 || path.begin()->string() != "panel") return "";
+  return std::next(path.begin())->string();
+}
+
+TEST(Layering, ThePanelsRoomsUseOnlyTheRoomsTheyMay) {
+  const fs::path top = KORVANTA_SOURCE_DIR;
+  std::vector<std::string> faults;
+  int checked = 0;
+  for (const fs::path& file : Sources(top)) {
+    if (LayerOf(file, top) != "panel") continue;
+    const std::string room = PanelRoomOf(fs::relative(file, top / "src").string());
+    if (room.empty()) continue;
+    const auto rule = kPanelRoomMayInclude.find(room);
+    if (rule == kPanelRoomMayInclude.end()) {
+      faults.push_back(file.string() + " (not in a room of the panel)");
+      continue;
+    }
+    for (const Include& inc : IncludesOf(file)) {
+      if (!inc.quoted) continue;
+      const std::string to = PanelRoomOf(inc.target);
+      if (to.empty()) continue;
+      ++checked;
+      if (to != room && !rule->second.count(to)) {
+        faults.push_back(inc.file + ":" + std::to_string(inc.line) + ": " + inc.target + " (" +
+                         room + " may not include " + to + ")");
+      }
+    }
+  }
+  EXPECT_GT(checked, 5);  // the rooms were found and read
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
+// Within the panel, a header and its source are one unit, and units include
+// one another one way only: a unit that includes another is above it, and
+// nothing below it includes it back (the run object's header does not
+// include what acts on the run, the held sets' carrying out does not call
+// back into the command loop).
+TEST(Layering, NoIncludeInsideThePanelRunsBackUp) {
+  const fs::path top = KORVANTA_SOURCE_DIR;
+  const auto unit_of = [](const std::string& path_below_src) {
+    return fs::path(path_below_src).replace_extension().string();
+  };
+  std::map<std::string, std::set<std::string>> uses;
+  std::map<std::pair<std::string, std::string>, std::string> where;
+  for (const fs::path& file : Sources(top)) {
+    if (LayerOf(file, top) != "panel") continue;
+    const std::string from = unit_of(fs::relative(file, top / "src").string());
+    uses[from];
+    for (const Include& inc : IncludesOf(file)) {
+      if (!inc.quoted || !inc.target.starts_with("panel/")) continue;
+      const std::string to = unit_of(inc.target);
+      if (to == from) continue;
+      uses[from].insert(to);
+      where.emplace(std::make_pair(from, to), inc.file + ":" + std::to_string(inc.line));
+    }
+  }
+  // Depth first; a unit met again while it is on the path closes a cycle.
+  std::map<std::string, int> state;  // 1 on the path, 2 done
+  std::vector<std::string> path;
+  std::vector<std::string> faults;
+  const std::function<void(const std::string&)> visit = [&](const std::string& unit) {
+    state[unit] = 1;
+    path.push_back(unit);
+    for (const std::string& next : uses[unit]) {
+      if (state[next] == 1) {
+        std::string cycle;
+        for (auto it = std::find(path.begin(), path.end(), next); it != path.end(); ++it) {
+          cycle += *it + " -> ";
+        }
+        faults.push_back(cycle + next + " (" + where[{unit, next}] + " runs back up)");
+      } else if (state[next] == 0) {
+        visit(next);
+      }
+    }
+    path.pop_back();
+    state[unit] = 2;
+  };
+  for (const auto& [unit, targets] : uses) {
+    if (state[unit] == 0) visit(unit);
+  }
+  EXPECT_GT(uses.size(), 20u);  // the panel was found and read
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+// The panel's network side: what the panel keeps for the programs that
+// reach the receiver through its network port. They work the panel as the
+// operator does, never around it. A program's set is answered at once but
+// held (HeldSets) until the panel is back at its command wait and the line
+// has drained; then it is carried out as the key that does the same
+// (carry_out.h), and a setting the operator changed meanwhile keeps the
+// operator's value. A program's strength read is answered from the last
+// poll, but only from one that began after its own set had left the line,
+// so it never gets the old frequency's reading. PanelAsRig is how the
+// programs see the panel; this object is what it remembers between them.
+#include <cstdint>
+#include <optional>
+
+#include "panel/remote/held_sets.h"
+
+namespace korvanta {
+
+struct RemoteSide {
+  HeldSets held;
+  // The panel waits for a command key: held sets may be carried out now.
+  // Inside a prompt, a choice, a list, a message or a sweep they wait.
+  bool at_command_wait = false;
+  // A sweep (T) runs; a held set ends it as a key does.
+  bool sweeping = false;
+
+  // Every set up to `sets_clear_through` (HeldSets' tickets) had left the
+  // line by `sets_clear_at_ms` (monotonic).
+  std::uint64_t sets_clear_through = 0;
+  std::int64_t sets_clear_at_ms = 0;
+  // The last poll's reading, and the sets it is fresh for: that poll began
+  // once every set up to `strength_fresh_through` had left the line and the
+  // receiver's answers to earlier queries had ended.
+  std::optional<float> last_strength;
+  std::uint64_t strength_fresh_through = 0;
+
+  bool SetEndsSweep() const { return sweeping && !held.Empty(); }
+};
+
+}  // namespace korvanta
