@@ -6,8 +6,14 @@
 namespace korvanta {
 
 std::optional<std::string> CompanionArguments::Next() {
+  if (attached_) UsageError(attached_to_ + " takes no value");
   if (at_ + 1 >= argc_) return std::nullopt;
-  const std::string arg = argv_[++at_];
+  std::string arg = argv_[++at_];
+  if (const std::size_t equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+    attached_ = arg.substr(equals + 1);
+    arg.resize(equals);
+    attached_to_ = arg;
+  }
   if (arg == "-h" || arg == "--help") {
     std::fputs(usage_, stdout);
     std::exit(0);
@@ -20,6 +26,11 @@ std::optional<std::string> CompanionArguments::Next() {
 }
 
 std::string CompanionArguments::Value() {
+  if (attached_) {
+    std::string value = *attached_;
+    attached_.reset();
+    return value;
+  }
   if (at_ + 1 >= argc_) UsageError(std::string(argv_[at_]) + " needs a value");
   return argv_[++at_];
 }

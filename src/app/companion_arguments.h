@@ -19,9 +19,12 @@ class CompanionArguments {
 
   // The next argument; nothing after the last. -h/--help (the usage on
   // standard output) and -V/--version are answered here and end the program
-  // with 0.
+  // with 0. "--name=value" comes back as "--name", its value kept for
+  // Value(), as getopt_long takes it; when the option asks no value, the
+  // next call says so as a usage error.
   std::optional<std::string> Next();
-  // The argument after the option just taken; a usage error when there is none.
+  // The option's value: after its "=", else the next argument; a usage
+  // error when there is none.
   std::string Value();
   [[noreturn]] void UsageError(const std::string& problem) const {
     CompanionUsageError(program_, usage_, problem);
@@ -34,6 +37,8 @@ class CompanionArguments {
   int argc_;
   char** argv_;
   int at_ = 0;  // the argument taken last
+  std::optional<std::string> attached_;  // the "=value" of the option taken last, not yet asked for
+  std::string attached_to_;              // that option
 };
 
 }  // namespace korvanta

@@ -1,9 +1,11 @@
 // korvanta-scan: a band scan through a rigctld-protocol server (a panel's
 // --listen port, or Hamlib's rigctld), drawn as a plot in the terminal.
+#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 
 #include "app/companion_arguments.h"
 #include "app/listen_address.h"
+#include "base/terminal_safe_text.h"
 #include "desk/utc_time.h"
 #include "platform/signals/stop_request.h"
 #include "platform/sockets/tcp_line_client.h"
@@ -42,14 +45,14 @@ using namespace korvanta::scan;
 constexpr const char* kUsage =
     "usage: korvanta-scan [options] START STOP STEP\n"
     "  START, STOP, STEP   frequencies: MHz, or with a unit (9400kHz, 5kHz, 500Hz)\n"
-    "  --host [ADDRESS:]PORT  the rigctld-protocol server (default 127.0.0.1:4532)\n"
+    "  --host [HOST:]PORT  the rigctld-protocol server: an address or a name (default 127.0.0.1:4532)\n"
     "  --dwell MS          wait after each set before reading the strength (default 0)\n"
     "  --repeat N          scan N times and draw one row a pass (default 1)\n"
     "  --csv FILE          write every reading: frequency_hz,utc,raw,db\n"
     "  --svg FILE          write the plot as a standalone SVG picture\n"
     "  --schedule FILE     label peaks with the stations an EiBi schedule has on the air\n"
     "  --rows N            rows of bars (default 8)\n"
-    "  --ascii             draw with # for terminals without Unicode\n"
+    "  --ascii             draw with # (the default when the locale is not UTF-8)\n"
     "  -h, --help          this text\n"
     "  -V, --version       the version\n";
 
@@ -95,7 +98,7 @@ Options ParseOptions(int argc, char** argv) {
     if (arg == "--host") {
       const std::string text = value();
       const std::optional<ListenAddress> host = ParseListenAddress(text);
-      if (!host) UsageError("--host takes [ADDRESS:]PORT with a numeric address, not \"" + text + "\"");
+      if (!host) UsageError("--host takes [HOST:]PORT, not \"" + TerminalSafeText(text) + "\"");
       o.host = *host;
     } else if (arg == "--dwell") {
       o.dwell_ms = WholeArgument(arg, value(), 0, 60'000);
@@ -125,6 +128,15 @@ std::int64_t FrequencyArgument(const char* what, const std::string& text) {
   const std::optional<std::int64_t> hz = ParseFrequencyHz(text);
   if (!hz) UsageError(std::string(what) + " is not a frequency: \"" + text + "\"");
   return *hz;
+}
+
+// The plot's blocks and box lines are UTF-8; a terminal in another
+// character set (LC_ALL=C among them) would show them as garbage.
+bool LocaleIsUtf8() {
+  if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
+  const std::string codeset = ::nl_langinfo(CODESET);
+  std::setlocale(LC_CTYPE, "C");  // nothing else here depends on it
+  return codeset == "UTF-8";
 }
 
 std::size_t TerminalWidth() {
@@ -253,7 +265,7 @@ int Run(const Options& o) {
   PlotStyle style;
   style.width = width;
   style.rows = o.rows;
-  style.ascii = o.ascii;
+  style.ascii = o.ascii || !LocaleIsUtf8();
   // The last complete pass is the one the peaks are read from.
   const Pass& pass = result.passes.size() > 1 && result.passes.back().size() < plan.points.size()
                          ? result.passes[result.passes.size() - 2]

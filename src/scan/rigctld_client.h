@@ -26,7 +26,7 @@ class RigctldClient {
  public:
   explicit RigctldClient(LineChannel& channel) : channel_(channel) {}
 
-  // "f": the frequency in Hz.
+  // "f": the frequency in Hz, 0.1 to 30 MHz; any other answer throws.
   std::int64_t Frequency();
   // "F HZ": the server's RPRT code, 0 when it took the frequency.
   int SetFrequency(std::int64_t hz);
@@ -37,12 +37,17 @@ class RigctldClient {
   std::optional<int> RawStrength();
 
  private:
-  // A numeric answer, or an RPRT's code; throws for anything else.
-  LevelAnswer NumberOrReport(const std::string& command);
+  // A numeric answer within +-limit, or an RPRT's code; throws for
+  // anything else.
+  LevelAnswer NumberOrReport(const std::string& command, double limit);
   LineChannel& channel_;
 };
 
 // What an RPRT code means, in a few words ("command rejected").
 std::string ReportMeaning(int code);
+
+// A server's answer as a message may show it: quoted, made safe for a
+// terminal, cut after a few dozen bytes with its length told.
+std::string QuotedAnswer(const std::string& answer);
 
 }  // namespace korvanta::scan

@@ -1,7 +1,7 @@
 #include "platform/sockets/tcp_line_client.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <memory>
 
 namespace korvanta {
 namespace {
@@ -33,45 +34,62 @@ bool WaitFor(int fd, short events, Steady::time_point deadline) {
   }
 }
 
-}  // namespace
-
-TcpLineClient::TcpLineClient(const std::string& address, int port, int timeout_ms)
-    : timeout_ms_(timeout_ms) {
-  const bool v6 = address.find(':') != std::string::npos;
-  name_ = (v6 ? "[" + address + "]" : address) + ":" + std::to_string(port);
-  sockaddr_storage to{};
-  socklen_t length = 0;
-  if (v6) {
-    auto* a = reinterpret_cast<sockaddr_in6*>(&to);
-    a->sin6_family = AF_INET6;
-    a->sin6_port = htons(static_cast<std::uint16_t>(port));
-    if (::inet_pton(AF_INET6, address.c_str(), &a->sin6_addr) != 1) throw ChannelError(name_ + ": not an address");
-    length = sizeof *a;
-  } else {
-    auto* a = reinterpret_cast<sockaddr_in*>(&to);
-    a->sin_family = AF_INET;
-    a->sin_port = htons(static_cast<std::uint16_t>(port));
-    if (::inet_pton(AF_INET, address.c_str(), &a->sin_addr) != 1) throw ChannelError(name_ + ": not an address");
-    length = sizeof *a;
+// One address within the deadline: the connected descriptor, or -1 with
+// `error` set (ETIMEDOUT when the deadline passed).
+int ConnectOne(const addrinfo& to, Steady::time_point deadline, int& error) {
+  const int fd = ::socket(to.ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) {
+    error = errno;
+    return -1;
   }
-  fd_ = ::socket(to.ss_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd_ < 0) throw ChannelError("cannot connect to " + name_ + ": " + std::strerror(errno));
-  const Steady::time_point deadline = Steady::now() + std::chrono::milliseconds(timeout_ms_);
-  int error = 0;
-  if (::connect(fd_, reinterpret_cast<sockaddr*>(&to), length) != 0) {
+  error = 0;
+  if (::connect(fd, to.ai_addr, to.ai_addrlen) != 0) {
     error = errno;
     if (error == EINPROGRESS) {
-      if (!WaitFor(fd_, POLLOUT, deadline)) {
-        ::close(fd_);
-        throw ChannelError("cannot connect to " + name_ + ": no answer within " +
-                           std::to_string(timeout_ms_) + " ms");
+      if (WaitFor(fd, POLLOUT, deadline)) {
+        socklen_t size = sizeof error;
+        ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size);
+      } else {
+        error = ETIMEDOUT;
       }
-      socklen_t size = sizeof error;
-      ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &size);
     }
   }
   if (error != 0) {
-    ::close(fd_);
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+TcpLineClient::TcpLineClient(const std::string& host, int port, int timeout_ms) : timeout_ms_(timeout_ms) {
+  name_ = (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + std::to_string(port);
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const int looked = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
+  if (looked != 0) {
+    throw ChannelError("cannot connect to " + name_ + ": " +
+                       (looked == EAI_SYSTEM ? std::strerror(errno) : ::gai_strerror(looked)));
+  }
+  const std::unique_ptr<addrinfo, void (*)(addrinfo*)> owned(found, ::freeaddrinfo);
+  // One deadline for all the addresses a name has ("localhost": ::1, then
+  // 127.0.0.1), so a name never waits longer than an address.
+  const Steady::time_point deadline = Steady::now() + std::chrono::milliseconds(timeout_ms_);
+  int error = 0;
+  for (const addrinfo* at = found; at != nullptr && fd_ < 0; at = at->ai_next) {
+    int tried = 0;
+    fd_ = ConnectOne(*at, deadline, tried);
+    // A family the machine lacks says less than the reason of another.
+    if (error == 0 || (tried != EAFNOSUPPORT && tried != EADDRNOTAVAIL)) error = tried;
+  }
+  if (fd_ < 0) {
+    if (error == ETIMEDOUT) {
+      throw ChannelError("cannot connect to " + name_ + ": no answer within " + std::to_string(timeout_ms_) +
+                         " ms");
+    }
     throw ChannelError("cannot connect to " + name_ + ": " + std::strerror(error) +
                        (error == ECONNREFUSED ? " (is the panel running with --listen, or rigctld?)" : ""));
   }
@@ -101,13 +119,24 @@ void TcpLineClient::SendAll(const std::string& bytes) {
 
 std::string TcpLineClient::ReadLine() {
   const Steady::time_point deadline = Steady::now() + std::chrono::milliseconds(timeout_ms_);
+  std::size_t searched = 0;  // bytes of pending_ known to hold no line end
   for (;;) {
-    const std::size_t end = pending_.find('\n');
-    if (end != std::string::npos) {
+    const std::size_t end = pending_.find('\n', searched);
+    if (end != std::string::npos && end <= kLongestLine) {
       std::string line = pending_.substr(0, end);
       pending_.erase(0, end + 1);
       if (!line.empty() && line.back() == '\r') line.pop_back();
       return line;
+    }
+    if (end != std::string::npos || pending_.size() > kLongestLine) {
+      throw ChannelError(name_ + " sent an answer line longer than " + std::to_string(kLongestLine) + " bytes");
+    }
+    searched = pending_.size();
+    // Checked before every read, so a server that trickles bytes without
+    // ending the line is given no more time than a silent one.
+    if (Steady::now() >= deadline) {
+      throw ChannelError(name_ + (pending_.empty() ? " did not answer within " : " did not end its answer within ") +
+                         std::to_string(timeout_ms_) + " ms");
     }
     char buffer[4096];
     const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
@@ -116,9 +145,7 @@ std::string TcpLineClient::ReadLine() {
     } else if (n == 0) {
       throw ChannelError(name_ + " closed the connection");
     } else if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
-      if (!WaitFor(fd_, POLLIN, deadline)) {
-        throw ChannelError(name_ + " did not answer within " + std::to_string(timeout_ms_) + " ms");
-      }
+      WaitFor(fd_, POLLIN, deadline);  // the deadline is looked at above
     } else {
       throw ChannelError(name_ + ": " + std::strerror(errno));
     }

@@ -1,6 +1,7 @@
 #pragma once
 // A line conversation over TCP, every wait bounded: the companions' side of
 // a rigctld-protocol server.
+#include <cstddef>
 #include <string>
 
 #include "seams/line_channel.h"
@@ -9,15 +10,21 @@ namespace korvanta {
 
 class TcpLineClient : public LineChannel {
  public:
-  // Connects to `address` (numeric IPv4 or IPv6) and `port` within
-  // `timeout_ms`; throws ChannelError naming the server and the reason.
-  TcpLineClient(const std::string& address, int port, int timeout_ms);
+  // The longest answer line taken. rigctld's answers are a number, a mode
+  // or an RPRT; a server that goes on past this is not answering.
+  static constexpr std::size_t kLongestLine = 4096;
+
+  // Connects to `host` (a numeric IPv4 or IPv6 address, or a name the
+  // resolver knows) and `port` within `timeout_ms`, trying each address the
+  // name stands for; throws ChannelError naming the server and the reason.
+  TcpLineClient(const std::string& host, int port, int timeout_ms);
   ~TcpLineClient() override;
   TcpLineClient(const TcpLineClient&) = delete;
   TcpLineClient& operator=(const TcpLineClient&) = delete;
 
-  // Each answer must begin within the timeout; a server that closes or goes
-  // silent throws ChannelError.
+  // Each answer line must be complete within the timeout and at most
+  // kLongestLine bytes; a server that closes, goes silent, keeps sending
+  // without ending the line, or sends a longer one throws ChannelError.
   std::string Ask(const std::string& line) override;
 
   const std::string& name() const { return name_; }
@@ -28,7 +35,7 @@ class TcpLineClient : public LineChannel {
 
   int fd_ = -1;
   int timeout_ms_;
-  std::string name_;     // "127.0.0.1:4532", for messages
+  std::string name_;     // "127.0.0.1:4532", "localhost:4532", for messages
   std::string pending_;  // bytes after the last line taken
 };
 

@@ -165,8 +165,11 @@ TEST(ScanThroughRigctld, HamlibsDummyRigIsScannedAndPutBack) {
   const int port = FreePort();
   DummyRigctld rigctld(port);
   ASSERT_TRUE(rigctld.listening());
+  // The dummy starts on 145 MHz, which this receiver does not tune: put it
+  // where one could be.
+  ASSERT_EQ(rigctld.Ask("F 7050000"), "RPRT 0");
   const std::string before = rigctld.Ask("f");
-  ASSERT_FALSE(before.empty());
+  ASSERT_EQ(before, "7050000");
   TempDir dir;
   const Finished run = RunInDir(Program("korvanta-scan", {"--host", "127.0.0.1:" + std::to_string(port),
                                                           "7000kHz", "7020kHz", "5kHz", "--csv", "scan.csv",
@@ -181,6 +184,47 @@ TEST(ScanThroughRigctld, HamlibsDummyRigIsScannedAndPutBack) {
   EXPECT_NE(run.out.find(" MHz "), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("\u2588"), std::string::npos) << run.out;  // --ascii: no blocks
   EXPECT_EQ(rigctld.Ask("f"), before);
+}
+
+// The server by name, options with "=", and the plot in the terminal's
+// character set: blocks under a UTF-8 locale, # under C.
+TEST(ScanThroughRigctld, AHostNameOptionsWithEqualsAndThePlotInTheLocalesCharacters) {
+  const int port = FreePort();
+  DummyRigctld rigctld(port);
+  ASSERT_TRUE(rigctld.listening());
+  TempDir dir;
+  const std::string host = "--host=localhost:" + std::to_string(port);
+  // On the dummy's own 145 MHz the scan does not start: no frequency it
+  // could put back.
+  const Finished refused = RunInDir(Program("korvanta-scan", {host, "7000kHz", "7020kHz", "5kHz"}), dir.path());
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "korvanta-scan: the server answered f with \"145000000\", not a frequency from 0.1 to 30 MHz the "
+            "receiver tunes\n");
+  EXPECT_EQ(rigctld.Ask("f"), "145000000");
+
+  ASSERT_EQ(rigctld.Ask("F 7050000"), "RPRT 0");
+  struct Case {
+    const char* locale;
+    bool blocks;
+  };
+  for (const Case& c : {Case{"C", false}, Case{"C.UTF-8", true}}) {
+    const Finished run = RunInDir("LC_ALL=" + std::string(c.locale) + " COLUMNS=80 " +
+                                      Program("korvanta-scan", {host, "--csv=scan.csv", "--rows=4", "7000kHz",
+                                                                "7020kHz", "5kHz"}),
+                                  dir.path());
+    ASSERT_EQ(run.status, 0) << c.locale << ": " << run.err;
+    EXPECT_EQ(run.out.find("\u2588") != std::string::npos, c.blocks) << c.locale << "\n" << run.out;
+    EXPECT_EQ(run.out.find("\u2500") != std::string::npos, c.blocks) << c.locale;  // the axis line
+    EXPECT_EQ(run.out.find("#") != std::string::npos, !c.blocks) << c.locale;
+    std::string header;
+    EXPECT_EQ(CsvPoints(dir.Read("scan.csv"), header).size(), 5u);
+    EXPECT_EQ(rigctld.Ask("f"), "7050000");
+  }
+  // "=" on an option that takes none is refused, not taken as something else.
+  const Finished wrong = RunInDir(Program("korvanta-scan", {"--ascii=yes", "7000kHz", "7020kHz", "5kHz"}), dir.path());
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.err.substr(0, wrong.err.find('\n')), "korvanta-scan: --ascii takes no value");
 }
 
 TEST(ScanWithoutAServer, SaysWhoWasNotThere) {
