@@ -94,7 +94,8 @@ TEST(RigctldAnswers, LevelsWithinAnyReading) {
   const std::vector<Case> cases = {
       {"-20", "db -20.0", "raw -20"},
       {"34.4", "db 34.4", "raw 34"},
-      {"200", "db 200.0", "raw 200"},
+      {"-1000", "db -1000.0", "raw -1000"},
+      {"1000.5", "error: the server answered l STRENGTH with \"1000.5\", beyond any reading", "raw 1001"},
       {"32895", "error: the server answered l STRENGTH with \"32895\", beyond any reading", "raw 32895"},
       {"1e300", "error: the server answered l STRENGTH with \"1e300\", beyond any reading",
        "error: the server answered l RAWSTR with \"1e300\", beyond any reading"},
