@@ -33,9 +33,10 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"sim", {"base", "seams", "sim"}},
     {"scan", {"base", "seams", "desk", "scan"}},
     {"memory_files", {"base", "seams", "state", "link", "input", "desk", "memory_files"}},
+    {"rec", {"base", "seams", "desk", "rec"}},
     {"app",
      {"base", "seams", "screen", "state", "link", "input", "net", "desk", "panel", "platform", "sim",
-      "scan", "memory_files", "app"}},
+      "scan", "memory_files", "rec", "app"}},
 };
 
 // The platform's rooms and the rooms each may include besides itself.

@@ -1,0 +1,35 @@
+#pragma once
+// One event of the operator's timer file, as read.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace korvanta::rec {
+
+enum class TuneKind { kFrequency, kMemory, kStation };
+
+struct TimerTune {
+  TuneKind kind = TuneKind::kFrequency;
+  std::int64_t hz = 0;
+  std::string mode;      // AM, USB, LSB, CW; empty keeps the receiver's
+  int filter_hz = 0;     // 0 keeps the receiver's
+  int memory = 0;        // 1-99 for kMemory
+  std::string station;   // for kStation: every airing of it in the schedule
+};
+
+struct TimerEvent {
+  std::string name;
+  int line = 0;  // in the timer file, from 1
+  // Days in the schedule's forms (bit 0 = Monday), or one date.
+  std::uint8_t weekdays = 0x7F;
+  std::optional<std::int64_t> date;  // days since 1970-01-01
+  std::int64_t start_s = 0;          // UTC second of the day it starts on
+  std::int64_t duration_s = 0;       // > 0
+  TimerTune tune;
+  bool record = true;  // false: listen only (tune, no file)
+  std::int64_t lead_s = 20;  // tuned this long before the start
+  std::int64_t pre_s = 15;   // recording from this long before the start
+  std::int64_t post_s = 15;  // to this long after the end
+};
+
+}  // namespace korvanta::rec
