@@ -3,10 +3,9 @@
 // and the signal log opened before the terminal is taken, so that a file
 // that cannot be had ends the start with one line.
 #include <memory>
-#include <optional>
 
 #include "app/panel_options.h"
-#include "desk/schedule_entry.h"
+#include "app/schedule_file.h"
 #include "platform/clock/system_utc_clock.h"
 #include "platform/files/posix_append_file.h"
 
@@ -24,7 +23,7 @@ class DeskSetup {
  private:
   DeskOptions options_;
   SystemUtcClock utc_;
-  std::optional<Schedule> schedule_;
+  std::unique_ptr<ScheduleFile> schedule_;
   std::unique_ptr<PosixAppendFile> log_;
 };
 

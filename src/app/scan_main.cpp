@@ -12,13 +12,14 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/companion_arguments.h"
 #include "app/listen_address.h"
+#include "app/schedule_file.h"
 #include "base/terminal_safe_text.h"
 #include "desk/utc_time.h"
 #include "platform/signals/stop_request.h"
@@ -221,14 +222,12 @@ int Run(const Options& o) {
   plan.passes = o.repeat;
   std::unique_ptr<ScheduleNames> schedule;
   if (!o.schedule.empty()) {
-    std::ifstream in(o.schedule, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    if (!in) {
-      std::fprintf(stderr, "korvanta-scan: cannot read the schedule %s\n", o.schedule.c_str());
+    try {
+      schedule = std::make_unique<ScheduleNames>(ReadScheduleBytesOrThrow(o.schedule).bytes);
+    } catch (const std::runtime_error& problem) {
+      std::fprintf(stderr, "korvanta-scan: %s\n", problem.what());
       return 1;
     }
-    schedule = std::make_unique<ScheduleNames>(bytes.str());
     if (schedule->schedule().entries.empty()) {
       std::fprintf(stderr, "korvanta-scan: %s holds no schedule lines that can be read\n", o.schedule.c_str());
       return 1;

@@ -14,9 +14,18 @@ struct ScheduleEntry {
   std::uint8_t weekdays = 0x7F;
   // The days were given as a word (irr, alt, Ram, ...): any day may have it.
   bool irregular = false;
-  // Validity dates as MMDD (month x 100 + day); 0 when not given.
+  // Validity dates, month x 100 + day (the file writes them DDMM); 0 when
+  // not given.
   int start_date = 0;
   int stop_date = 0;
+  // Days named one date ("3Jan"): on that day only, month x 100 + day.
+  int only_date = 0;
+  // Days named a weekday of the month: 1-5 for the first to fifth ("1.Sa"),
+  // -1 for the last ("Last7"); 0 for every week.
+  int week_of_month = 0;
+  // What Stop carries besides its date, as written: mostly EiBi's bracketed
+  // mark of when the entry was last confirmed ("[0326]"), not a date.
+  std::string stop_note;
   // The text fields, trimmed, with the bytes as the file has them (any
   // encoding): show them only through the printable forms of field_text.h.
   std::string days;

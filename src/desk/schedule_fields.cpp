@@ -1,7 +1,9 @@
 #include "desk/schedule_fields.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <string>
 
 namespace korvanta {
 namespace {
@@ -88,6 +90,63 @@ bool IsWord(std::string_view text) {
 }
 
 constexpr std::array<int, 12> kMonthDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr std::array<std::string_view, 12> kMonthNames = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                          "jul", "aug", "sep", "oct", "nov", "dec"};
+
+bool RealDay(int month, int day) {
+  return month >= 1 && month <= 12 && day >= 1 &&
+         day <= kMonthDays[static_cast<std::size_t>(month - 1)];
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+// "3Jan", "24Dec": month x 100 + day.
+std::optional<int> OneDate(std::string_view text) {
+  std::size_t digits = 0;
+  int day = 0;
+  while (digits < text.size() && digits < 2 && IsDigit(text[digits])) {
+    day = day * 10 + (text[digits] - '0');
+    ++digits;
+  }
+  if (digits == 0 || text.size() != digits + 3) return std::nullopt;
+  const std::string month = LowerCase(text.substr(digits));
+  for (std::size_t m = 0; m < kMonthNames.size(); ++m) {
+    if (kMonthNames[m] == month) {
+      const int number = static_cast<int>(m) + 1;
+      if (!RealDay(number, day)) return std::nullopt;
+      return number * 100 + day;
+    }
+  }
+  return std::nullopt;
+}
+
+// The one weekday at the whole of `text`, by name or digit.
+std::optional<int> OneDay(std::string_view text) {
+  std::size_t used = 0;
+  const std::optional<int> day = DayAt(text, used);
+  if (!day || used != text.size()) return std::nullopt;
+  return day;
+}
+
+// "1.Sa" (the first Saturday of the month), "Last7" (the last Sunday).
+std::optional<DaySet> WeekOfMonth(std::string_view text) {
+  DaySet set;
+  std::optional<int> day;
+  if (text.size() >= 3 && text[0] >= '1' && text[0] <= '5' && text[1] == '.') {
+    day = OneDay(text.substr(2));
+    set.week_of_month = text[0] - '0';
+  } else if (text.size() > 4 && LowerCase(text.substr(0, 4)) == "last") {
+    day = OneDay(text.substr(4));
+    set.week_of_month = -1;
+  }
+  if (!day) return std::nullopt;
+  set.weekdays = static_cast<std::uint8_t>(1u << *day);
+  return set;
+}
 
 }  // namespace
 
@@ -127,12 +186,13 @@ std::optional<TimeSpan> ScheduleTimeSpan(std::string_view text) {
   if (text.size() != 9 || text[4] != '-') return std::nullopt;
   const std::optional<int> start = ClockMinute(text.substr(0, 4));
   const std::optional<int> end = ClockMinute(text.substr(5, 4));
-  // 2400 ends a day and starts none; a span of no length has no meaning.
-  if (!start || !end || *start == 1440 || *start == *end) return std::nullopt;
+  // 2400 ends a day and starts none.
+  if (!start || !end || *start == 1440) return std::nullopt;
   TimeSpan span;
   span.start_minute = *start;
-  // 0000 as the end is midnight, the same as 2400.
-  span.end_minute = *end == 0 ? 1440 : *end;
+  // 0000 as the end is midnight, the same as 2400. A span that ends as it
+  // starts ("1241-1241", an identification) is on for that minute.
+  span.end_minute = *end == 0 ? 1440 : *end == *start ? *start + 1 : *end;
   return span;
 }
 
@@ -143,6 +203,11 @@ std::optional<DaySet> ScheduleDays(std::string_view text) {
     set.weekdays = *days;
     return set;
   }
+  if (const std::optional<int> date = OneDate(text)) {
+    set.only_date = *date;
+    return set;
+  }
+  if (const std::optional<DaySet> week = WeekOfMonth(text)) return week;
   if (IsWord(text)) {
     set.irregular = true;
     return set;
@@ -152,14 +217,34 @@ std::optional<DaySet> ScheduleDays(std::string_view text) {
 
 std::optional<int> ScheduleDate(std::string_view text) {
   if (text.empty()) return 0;
-  const std::optional<int> mmdd = FourDigits(text);
-  if (!mmdd) return std::nullopt;
-  const int month = *mmdd / 100;
-  const int day = *mmdd % 100;
-  if (month < 1 || month > 12 || day < 1 || day > kMonthDays[static_cast<std::size_t>(month - 1)]) {
-    return std::nullopt;
+  const std::optional<int> ddmm = FourDigits(text);
+  if (!ddmm) return std::nullopt;
+  const int day = *ddmm / 100;
+  const int month = *ddmm % 100;
+  if (!RealDay(month, day)) return std::nullopt;
+  return month * 100 + day;
+}
+
+std::optional<StopField> ScheduleStop(std::string_view text) {
+  StopField stop;
+  if (text.size() >= 4 && IsDigit(text[0])) {
+    const std::optional<int> date = ScheduleDate(text.substr(0, 4));
+    if (!date) return std::nullopt;
+    stop.date = *date;
+    text.remove_prefix(4);
   }
-  return *mmdd;
+  stop.note = text;
+  if (text.empty()) return stop;
+  if (text.size() >= 3 && text.front() == '[' && text.back() == ']' &&
+      text.substr(1, text.size() - 2).find_first_of("[]") == std::string_view::npos) {
+    return stop;
+  }
+  // A stray tag straight after a date.
+  const bool tag = stop.date != 0 && text.size() <= 2 &&
+                   std::all_of(text.begin(), text.end(),
+                               [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+  if (tag) return stop;
+  return std::nullopt;
 }
 
 }  // namespace korvanta

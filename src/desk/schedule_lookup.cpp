@@ -6,7 +6,7 @@ namespace korvanta {
 namespace {
 
 constexpr int kMinutesPerDay = 1440;
-constexpr int kYearCircle = 366;  // MMDD days are counted on a leap year
+constexpr int kYearCircle = 366;  // dates are counted on a leap year
 // A schedule season is at most about seven months long: a Start alone
 // holds for that long after it, a Stop alone for that long before it.
 constexpr int kSeasonDays = 215;
@@ -31,10 +31,27 @@ bool DateValid(const ScheduleEntry& entry, std::int64_t day) {
   return CircleDistance(today, DayOfYear(entry.stop_date)) < kSeasonDays;
 }
 
+bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(const CivilDate& date) {
+  constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return date.month == 2 && LeapYear(date.year) ? 29 : kDays[date.month - 1];
+}
+
+// The day is in the week of the month the entry names ("1.Sa", "Last7").
+bool InWeekOfMonth(const ScheduleEntry& entry, const CivilDate& date) {
+  if (entry.week_of_month == 0) return true;
+  if (entry.week_of_month < 0) return date.day + 7 > DaysInMonth(date);
+  return (date.day - 1) / 7 + 1 == entry.week_of_month;
+}
+
 // The entry has a transmission that starts on this day.
 bool StartsOn(const ScheduleEntry& entry, std::int64_t day) {
+  const CivilDate date = CivilFromDays(day);
+  // One date in Days is that day alone, whatever the validity dates say.
+  if (entry.only_date != 0) return entry.only_date == date.month * 100 + date.day;
   const bool weekday = entry.irregular || (entry.weekdays >> WeekdayOfDays(day)) & 1u;
-  return weekday && DateValid(entry, day);
+  return weekday && InWeekOfMonth(entry, date) && DateValid(entry, day);
 }
 
 // Minutes from `at` until the entry next starts, or -1 within a year.

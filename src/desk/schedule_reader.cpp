@@ -33,8 +33,8 @@ std::optional<ScheduleEntry> ReadLine(std::string_view line, int number) {
   const std::optional<TimeSpan> span = ScheduleTimeSpan(fields[kTime]);
   const std::optional<DaySet> days = ScheduleDays(fields[kDays]);
   const std::optional<int> start_date = ScheduleDate(FieldOr(fields, kStart));
-  const std::optional<int> stop_date = ScheduleDate(FieldOr(fields, kStop));
-  if (!hz || !span || !days || !start_date || !stop_date) return std::nullopt;
+  const std::optional<StopField> stop = ScheduleStop(FieldOr(fields, kStop));
+  if (!hz || !span || !days || !start_date || !stop) return std::nullopt;
   ScheduleEntry entry;
   entry.hz = *hz;
   entry.start_minute = span->start_minute;
@@ -42,7 +42,10 @@ std::optional<ScheduleEntry> ReadLine(std::string_view line, int number) {
   entry.weekdays = days->weekdays;
   entry.irregular = days->irregular;
   entry.start_date = *start_date;
-  entry.stop_date = *stop_date;
+  entry.stop_date = stop->date;
+  entry.stop_note = stop->note;
+  entry.only_date = days->only_date;
+  entry.week_of_month = days->week_of_month;
   entry.days = fields[kDays];
   entry.itu = fields[kItu];
   entry.station = fields[kStation];
@@ -63,9 +66,15 @@ Schedule ReadSchedule(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a UTF-8 byte-order mark
   int number = 0;
   while (!text.empty()) {
-    const std::size_t end = text.find('\n');
+    // A line ends at LF, CR LF or a CR alone: seasons come in each.
+    const std::size_t end = text.find_first_of("\r\n");
     const std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    std::size_t used = end == std::string_view::npos ? text.size() : end + 1;
+    if (end != std::string_view::npos && text[end] == '\r' && end + 1 < text.size() &&
+        text[end + 1] == '\n') {
+      ++used;
+    }
+    text.remove_prefix(used);
     ++number;
     if (TrimField(line).empty() || (number == 1 && IsHeader(line))) continue;
     if (std::optional<ScheduleEntry> entry = ReadLine(line, number)) {

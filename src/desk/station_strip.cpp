@@ -8,10 +8,15 @@ namespace korvanta {
 namespace {
 
 constexpr std::size_t kKhzWidth = 8;
-constexpr std::size_t kLanguageWidth = 6;
-constexpr std::size_t kTargetWidth = 8;
-// Frequency, blank, time span (9), blank; blanks before language and target.
-constexpr std::size_t kFixedWidth = kKhzWidth + 1 + 9 + 1 + 1 + kLanguageWidth + 1 + kTargetWidth;
+constexpr std::size_t kDaysWidth = 5;   // "Mo-Fr", "24567", "Last7"
+constexpr std::size_t kItuWidth = 3;
+constexpr std::size_t kSiteWidth = 7;   // "/UZB", "/BUL-s"
+constexpr std::size_t kLanguageWidth = 3;
+constexpr std::size_t kTargetWidth = 5;
+// Frequency, blank, time span (9), blank; a blank before each cell after
+// the station.
+constexpr std::size_t kFixedWidth = kKhzWidth + 1 + 9 + 1 + 1 + kDaysWidth + 1 + kItuWidth + 1 +
+                                    kSiteWidth + 1 + kLanguageWidth + 1 + kTargetWidth;
 
 constexpr const char* kDayNames[7] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
 
@@ -45,6 +50,15 @@ std::string ToleranceText(std::int64_t hz) {
 
 }  // namespace
 
+std::string TransmitterSite(std::string_view remarks) {
+  const std::size_t slash = remarks.find('/');
+  if (slash == std::string_view::npos) return {};
+  std::size_t end = slash + 1;
+  while (end < remarks.size() && remarks[end] != ' ' && remarks[end] != ',') ++end;
+  if (end == slash + 1) return {};
+  return std::string(remarks.substr(slash, end - slash));
+}
+
 std::string StationRow(const ScheduleEntry& entry, int width) {
   const std::size_t station_width = width > static_cast<int>(kFixedWidth + 8)
                                         ? static_cast<std::size_t>(width) - kFixedWidth
@@ -53,6 +67,9 @@ std::string StationRow(const ScheduleEntry& entry, int width) {
   if (khz.size() < kKhzWidth) khz.insert(0, kKhzWidth - khz.size(), ' ');
   std::string row = khz + ' ' + ClockText(entry.start_minute) + '-' + ClockText(entry.end_minute) +
                     ' ' + Fit(ScreenCodes(entry.station), station_width) + ' ' +
+                    Fit(ScreenCodes(entry.days), kDaysWidth) + ' ' +
+                    Fit(ScreenCodes(entry.itu), kItuWidth) + ' ' +
+                    Fit(ScreenCodes(TransmitterSite(entry.remarks)), kSiteWidth) + ' ' +
                     Fit(ScreenCodes(entry.language), kLanguageWidth) + ' ' +
                     ScreenCodes(entry.target);
   return Fit(std::move(row), static_cast<std::size_t>(width < 0 ? 0 : width));
@@ -65,6 +82,12 @@ StripRows StationStripRows(const StationLookup& lookup, std::int64_t tolerance_h
   if (!lookup.on_air.empty()) {
     for (std::size_t i = 0; i < rows.size() && i < lookup.on_air.size(); ++i) {
       rows[i] = StationRow(*lookup.on_air[i], width);
+    }
+    // More on than the rows hold: the last row's end says how many more.
+    if (lookup.on_air.size() > rows.size()) {
+      const std::string more = " +" + std::to_string(lookup.on_air.size() - rows.size()) + " more";
+      std::string& last = rows.back();
+      if (more.size() <= last.size()) last.replace(last.size() - more.size(), more.size(), more);
     }
   } else if (lookup.next != nullptr) {
     rows[0] = Fit("None on the air now; next due " +

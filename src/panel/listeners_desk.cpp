@@ -1,5 +1,6 @@
 #include "panel/listeners_desk.h"
 
+#include <optional>
 #include <string>
 
 #include "desk/field_text.h"
@@ -88,8 +89,17 @@ void DrawStationStrip(Program& p) {
 }
 
 void UpdateStationStrip(Program& p) {
-  const ListenersDesk& d = p.desk;
+  ListenersDesk& d = p.desk;
   if (d.schedule == nullptr) return;
+  if (d.schedule_source != nullptr) {
+    if (const std::optional<std::string> told =
+            d.schedule_source->Refresh(p.console.clock().MonotonicMs())) {
+      d.schedule = &d.schedule_source->schedule();
+      DrawStationStrip(p);
+      TellOnPromptRow(p, *told);
+      return;
+    }
+  }
   if (d.strip_shown && d.strip_hz == DialHz(p) && d.strip_mode == p.live.mode_name &&
       d.strip_minute == MinuteNow(p)) {
     return;

@@ -11,7 +11,8 @@ namespace korvanta {
 struct Program;
 
 // The strip after a full panel, and again whenever the frequency, the mode
-// or the UTC minute has changed since it was drawn.
+// or the UTC minute has changed since it was drawn, or the schedule's file
+// was read again (which is told on the prompt row).
 void DrawStationStrip(Program& program);
 void UpdateStationStrip(Program& program);
 // Blanks the strip before a command may take the screen.

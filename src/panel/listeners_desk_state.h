@@ -7,6 +7,7 @@
 
 #include "base/frequency_correction.h"
 #include "desk/schedule_entry.h"
+#include "desk/schedule_source.h"
 #include "desk/signal_log.h"
 #include "seams/append_file.h"
 #include "seams/utc_clock.h"
@@ -16,6 +17,9 @@ namespace korvanta {
 struct ListenersDesk {
   const UtcClock* utc = nullptr;  // set whenever a schedule or a log is
   const Schedule* schedule = nullptr;
+  // Where `schedule` is read from, when it may be read again; null in runs
+  // given a schedule as it stands.
+  ScheduleSource* schedule_source = nullptr;
   AppendFile* signal_log = nullptr;  // null also once a write failed
   bool log_header_due = false;       // the file was empty
   SignalLogInterval log_interval{1000};

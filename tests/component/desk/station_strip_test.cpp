@@ -2,16 +2,24 @@
 // is redrawn, and that it leaves the screen to a prompt or a screen of its
 // own and comes back with the panel. Rows worked out column by column: the
 // strip starts in column 2; kHz right-aligned in 8, a blank, the span, a
-// blank, the station in 44, a blank, the language in 6, a blank, the target.
+// blank, the station in 32, then a blank before each of days (5), ITU
+// country (3), site (7), language (3) and target (5).
 #include "desk_fixture.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "desk/schedule_messages.h"
+#include "desk/schedule_source.h"
 
 namespace korvanta::testing {
 namespace {
 
 const std::string kFixtureRow =
-    "     1390 0000-2400 Radio Fixture" + Blanks(31) + " R      EEu" + Blanks(5);
+    "     1390 0000-2400 Radio Fixture" + Blanks(19) + Blanks(6) + " ROU " + Blanks(7) + " R   EEu  ";
 const std::string kMondayNoonRow =
-    "     1391 1200-1230 Monday noon" + Blanks(33) + " E      Eu" + Blanks(6);
+    "     1391 1200-1230 Monday noon" + Blanks(21) + " Mo    X   " + Blanks(7) + " E   Eu   ";
 const std::string kBlankRow(80, ' ');
 
 class StationStrip : public DeskTest {};
@@ -54,7 +62,8 @@ TEST_F(StationStrip, FollowsTheFrequencyAndTellsTheNextDue) {
   Run();
   EXPECT_EQ(after_up, " No station in the schedule within 2 kHz." + Blanks(39));
   EXPECT_EQ(StripNow(), " None on the air now; next due Mo 1245 UTC:" + Blanks(37) + "\n" +
-                            "     7100 1245-1300 Seven one" + Blanks(35) + " E      Eu" + Blanks(6) +
+                            "     7100 1245-1300 Seven one" + Blanks(23) + Blanks(6) + " X   " +
+                            Blanks(7) + " E   Eu   " +
                             "\n" + kBlankRow + "\n" + kBlankRow + "\n");
 }
 
@@ -110,6 +119,66 @@ TEST_F(StationStrip, TheSkippedLinesAreToldOnceAtStart) {
   EXPECT_LE(seen, 10);
   EXPECT_TRUE(rig.program.desk.start_message.empty());
   EXPECT_EQ(rig.Trimmed(7).find("Schedule"), std::string::npos);
+}
+
+// A schedule file that is replaced while the panel runs: the new season,
+// then a file that cannot be read.
+class ReplacedSchedule : public ScheduleSource {
+ public:
+  ReplacedSchedule(Schedule first, Schedule second)
+      : current_(std::move(first)), second_(std::move(second)) {}
+  const Schedule& schedule() const override { return current_; }
+  std::optional<std::string> Refresh(std::int64_t) override {
+    ++looks_;
+    if (step_ == 1) {
+      ++step_;
+      current_ = second_;
+      return ScheduleReloadedMessage(current_);
+    }
+    if (step_ == 3) {
+      ++step_;
+      return ScheduleNotReloadedMessage("it is not a regular file");
+    }
+    return std::nullopt;
+  }
+  // The file changes: the next look reads it.
+  void Change() { ++step_; }
+  int looks() const { return looks_; }
+
+ private:
+  Schedule current_, second_;
+  int step_ = 0;
+  int looks_ = 0;
+};
+
+TEST_F(StationStrip, ANewFileIsReadWithoutARestartAndItsCountTold) {
+  ReplacedSchedule source(schedule,
+                          ReadSchedule("1390;0000-2400;;ROU;New season;R;EEu;;1;;\n"
+                                       "broken\n"
+                                       "7100;0000-2400;;X;Seven;E;Eu;;1;;\n"));
+  rig.program.desk.schedule = &source.schedule();
+  rig.program.desk.schedule_source = &source;
+  std::string before, told, after, not_told, kept;
+  rig.terminal.Do([&] {
+    before = StripNow();
+    source.Change();
+  }, 1000);
+  rig.terminal.Do([&] {
+    told = rig.Trimmed(7);
+    after = StripNow();
+  }, 1000);
+  rig.terminal.Do([&] { source.Change(); }, 2000);
+  rig.terminal.Do([&] { not_told = rig.Trimmed(7); }, 1000);
+  rig.terminal.Do([&] { kept = StripNow(); }, 3000);
+  Run();
+  EXPECT_EQ(before, kFixtureRow + "\n" + kMondayNoonRow + "\n" + kBlankRow + "\n" + kBlankRow + "\n");
+  EXPECT_EQ(told, "  Schedule reloaded: 2 lines read, 1 not read (line 2).");
+  EXPECT_EQ(after, "     1390 0000-2400 New season" + Blanks(22) + Blanks(6) + " ROU " + Blanks(7) +
+                       " R   EEu  \n" + kBlankRow + "\n" + kBlankRow + "\n" + kBlankRow + "\n");
+  EXPECT_EQ(not_told, "  Schedule not reloaded: it is not a regular file.");
+  // The schedule read last stays.
+  EXPECT_EQ(kept.substr(0, 30), "     1390 0000-2400 New season");
+  EXPECT_GT(source.looks(), 10);
 }
 
 }  // namespace

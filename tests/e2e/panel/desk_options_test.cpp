@@ -37,13 +37,46 @@ TEST(DeskOptions, TheDemoShowsTheScheduledStationAtTheTunedFrequency) {
   // The unreadable line is told once at start.
   ASSERT_TRUE(pane.WaitForRow(7, "  Schedule: 1 line not read (line 4).", kStartMs)) << Dump(pane);
   ASSERT_TRUE(pane.WaitForRow(20, "     1390 0000-2400 Radio Fixture ", kStartMs)) << Dump(pane);
-  EXPECT_EQ(pane.Row(20).substr(64), " R      EEu     ") << Dump(pane);
+  // Days (daily: blank), ITU country, site (none), language, target.
+  EXPECT_EQ(pane.Row(20).substr(52), std::string(6, ' ') + " ROU " + std::string(7, ' ') + " R   EEu  ")
+      << Dump(pane);
   pane.SendKey("F");
   ASSERT_TRUE(pane.WaitForRow(7, " Enter Frequency in MHz ? ")) << Dump(pane);
   EXPECT_EQ(pane.Row(20), std::string(80, ' ')) << Dump(pane);
   pane.SendText("7.1");
   pane.SendKey("Enter");
   ASSERT_TRUE(pane.WaitForRow(20, "     7100 0000-2400 Seven One Hundred ")) << Dump(pane);
+  pane.SendKey("q");
+  ASSERT_TRUE(pane.WaitForExit(kStartMs)) << Dump(pane);
+  EXPECT_EQ(pane.ExitStatus(), 0);
+}
+
+TEST(DeskOptions, TheRealSeasonIsReadWholeAndShown) {
+  TempDir dir;
+  TmuxSession pane(
+      Demo(dir, "--schedule " + ShellQuote(std::string(KORVANTA_SOURCE_DIR) + "/tests/data/sked-a26.csv")),
+      dir.path());
+  // No line left out, so nothing is told: row 7 goes from blank to the
+  // strength line.
+  ASSERT_TRUE(pane.WaitFor([](const auto& rows) { return rows[6].find("=") != std::string::npos; },
+                           kStartMs))
+      << Dump(pane);
+  pane.SendKey("F");
+  ASSERT_TRUE(pane.WaitForRow(7, " Enter Frequency in MHz ? ")) << Dump(pane);
+  pane.SendText("5");
+  pane.SendKey("Enter");
+  // 5000 kHz: four time signals on the air all day, every day, in the
+  // file's order.
+  const std::string tail = std::string(6, ' ');
+  ASSERT_TRUE(pane.WaitForRow(20, "     5000 0000-2400 BPM Xian" + std::string(24, ' ') + tail +
+                                      " CHN " + std::string(7, ' ') + " -TS CHN  "))
+      << Dump(pane);
+  EXPECT_EQ(pane.Row(21), "     5000 0000-2400 WWVH Hawaii (f.ann.)" + std::string(12, ' ') + tail +
+                              " HWA " + std::string(7, ' ') + " -TS USA  ");
+  EXPECT_EQ(pane.Row(22), "     5000 0000-2400 HLA Taedok" + std::string(22, ' ') + tail + " KOR " +
+                              std::string(7, ' ') + " -TS KOR  ");
+  EXPECT_EQ(pane.Row(23), "     5000 0000-2400 WWV Colorado (m.ann.)" + std::string(11, ' ') + tail +
+                              " USA " + std::string(7, ' ') + " -TS USA  ");
   pane.SendKey("q");
   ASSERT_TRUE(pane.WaitForExit(kStartMs)) << Dump(pane);
   EXPECT_EQ(pane.ExitStatus(), 0);

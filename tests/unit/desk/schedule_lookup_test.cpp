@@ -123,9 +123,9 @@ TEST(ScheduleLookup, NoneOnTellsTheNextDue) {
 
 TEST(ScheduleLookup, ValidityDatesAcrossTheNewYear) {
   const Schedule s = ReadSchedule(
-      "9400;1800-1900;;BUL;Winter only;E;Eu;;1;1101;0315\n"
-      "9400;1800-1900;;BUL;From 15 March;E;Eu;;1;0315;\n"
-      "9400;1800-1900;;BUL;Until 10 January;E;Eu;;1;;0110\n");
+      "9400;1800-1900;;BUL;Winter only;E;Eu;;1;0111;1503\n"
+      "9400;1800-1900;;BUL;From 15 March;E;Eu;;1;1503;\n"
+      "9400;1800-1900;;BUL;Until 10 January;E;Eu;;1;;1001\n");
   struct Case {
     const char* name;
     CivilDate date;
@@ -148,12 +148,54 @@ TEST(ScheduleLookup, ValidityDatesAcrossTheNewYear) {
     EXPECT_EQ(Stations(found.on_air), c.on);
   }
   // Out of season, the next due is the first day of the next one.
-  const Schedule winter = ReadSchedule("9400;1800-1900;;BUL;Winter only;E;Eu;;1;1101;0315\n");
+  const Schedule winter = ReadSchedule("9400;1800-1900;;BUL;Winter only;E;Eu;;1;0111;1503\n");
   const StationLookup found =
       LookUpStations(winter, 9400000, 2000, At(DaysFromCivil({2024, 10, 31}), 18, 30));
   ASSERT_NE(found.next, nullptr);
   EXPECT_EQ(found.next->station, "Winter only");
   EXPECT_EQ(found.next_start.day, DaysFromCivil({2024, 11, 1}));
+}
+
+TEST(ScheduleLookup, OneDateAndOneWeekOfTheMonth) {
+  const Schedule s = ReadSchedule(
+      "9400;2330-0030;3Jan;X;Night of 3 January;E;Eu;;1;;\n"
+      "9410;1200-1300;1.Mo;X;First Monday;E;Eu;;1;;\n"
+      "9420;1200-1300;Last4;X;Last Thursday;E;Eu;;1;;\n"
+      "9430;1200-1300;29Feb;X;Leap day;E;Eu;;1;;\n");
+  struct Case {
+    const char* name;
+    std::int64_t khz;
+    CivilDate date;
+    int hh, mm;
+    bool on;
+  } cases[] = {
+      {"3jan_evening", 9400, {2027, 1, 3}, 23, 45, true},
+      {"3jan_after_midnight", 9400, {2027, 1, 4}, 0, 15, true},
+      {"3jan_morning_is_2jan_night", 9400, {2027, 1, 3}, 0, 15, false},
+      {"3jan_next_year", 9400, {2028, 1, 3}, 23, 45, true},
+      {"first_monday", 9410, {2024, 1, 1}, 12, 30, true},
+      {"second_monday", 9410, {2024, 1, 8}, 12, 30, false},
+      {"first_monday_of_july", 9410, {2024, 7, 1}, 12, 30, true},
+      // February 2024 has 29 days: the 29th is the last Thursday; in a
+      // 31-day month the 25th (Jan 2024) is, the 18th not.
+      {"last_thursday_feb", 9420, {2024, 2, 29}, 12, 30, true},
+      {"not_last_thursday_feb", 9420, {2024, 2, 22}, 12, 30, false},
+      {"last_thursday_jan", 9420, {2024, 1, 25}, 12, 30, true},
+      {"thursday_18_jan", 9420, {2024, 1, 18}, 12, 30, false},
+      {"leap_day", 9430, {2024, 2, 29}, 12, 30, true},
+      {"not_on_1_march", 9430, {2024, 3, 1}, 12, 30, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StationLookup found =
+        LookUpStations(s, c.khz * 1000, 0, At(DaysFromCivil(c.date), c.hh, c.mm));
+    EXPECT_EQ(found.on_air.size(), c.on ? 1u : 0u);
+  }
+  // Off the air, the next one due is the date's next turn.
+  const StationLookup next = LookUpStations(s, 9400000, 0, At(DaysFromCivil({2027, 1, 5}), 12, 0));
+  ASSERT_NE(next.next, nullptr);
+  EXPECT_EQ(next.next_start.day, DaysFromCivil({2028, 1, 3}));
+  EXPECT_EQ(next.next_start.minute, 23 * 60 + 30);
 }
 
 }  // namespace
