@@ -7,6 +7,7 @@
 #include "base/whole_number.h"
 #include "base/run_time_error.h"
 #include "state/frequency_hz.h"
+#include "state/receiver_limits.h"
 #include "state/tables.h"
 
 namespace korvanta {
@@ -51,7 +52,7 @@ std::string Command(char letter, std::string_view data) {
 }
 
 // On the wire 0 is the loudest.
-double LevelByte(float value) { return 63 - D(value); }
+double LevelByte(float value) { return D(kLoudest) - D(value); }
 
 std::string LevelCommand(char letter, float value) {
   std::string data;

@@ -6,15 +6,9 @@
 
 #include "base/text_to_number.h"
 #include "base/run_time_error.h"
+#include "state/receiver_limits.h"
 
 namespace korvanta {
-
-namespace {
-
-// 10 bits a byte (start, 8 data, stop) at 1200 bit/s.
-constexpr double kByteMs = 10.0 * 1000.0 / 1200.0;
-
-}  // namespace
 
 template <typename F>
 auto RadioLink::Guarded(F&& f) -> decltype(f()) {
@@ -80,7 +74,7 @@ void RadioLink::SendRaw(std::string_view bytes) {
   try {
     Guarded([&] { port_.Write(bytes); });
     const double now = static_cast<double>(clock_.MonotonicMs());
-    line_free_at_ms_ = std::max(line_free_at_ms_, now) + static_cast<double>(bytes.size()) * kByteMs;
+    line_free_at_ms_ = std::max(line_free_at_ms_, now) + static_cast<double>(bytes.size()) * kLineByteMs;
   } catch (const RunTimeError&) {
     if (!channel_failed_) throw;
     // A write that finds the line gone or stalled (a frozen adapter takes no
@@ -157,7 +151,7 @@ std::int64_t RadioLink::MsUntilDrained() {
   if (now < line_free_at_ms_) return static_cast<std::int64_t>(std::ceil(line_free_at_ms_ - now));
   const std::size_t queued = port_.IsOpen() ? port_.OutputQueued() : 0;
   if (queued == 0) return 0;
-  return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(static_cast<double>(queued) * kByteMs)));
+  return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(static_cast<double>(queued) * kLineByteMs)));
 }
 
 void RadioLink::DrainUntilQuiet() {

@@ -9,15 +9,12 @@
 #include "memory_files/csv_rows.h"
 #include "memory_files/name_codes.h"
 #include "link/command_bytes.h"
+#include "state/receiver_limits.h"
 #include "state/tables.h"
 
 namespace korvanta::memory_files {
 namespace {
 
-constexpr std::int64_t kLowestHz = 100'000;
-constexpr std::int64_t kHighestHz = 30'000'000;
-// The Right arrow's steps, largest first, in kHz.
-constexpr std::array<double, 8> kPanelStepsKhz = {100, 10, 5, 1, 0.5, 0.1, 0.05, 0.01};
 constexpr double kLargestStepKhz = 1000;
 
 struct ModeName {
@@ -61,7 +58,7 @@ std::vector<double> StepsToTry(const std::string& step_text, std::vector<std::st
   } else if (!TrimmedField(step_text).empty()) {
     notes.push_back("step \"" + TrimmedField(step_text) + "\" not a number");
   }
-  steps.insert(steps.end(), kPanelStepsKhz.begin(), kPanelStepsKhz.end());
+  for (const std::int64_t hz : kTuningStepsHz) steps.push_back(static_cast<double>(hz) / 1000);
   return steps;
 }
 
@@ -81,14 +78,6 @@ bool TuneOnGrid(ReceiverSettings& settings, std::int64_t hz, double step_khz) {
 }
 
 }  // namespace
-
-int NearestFilterNumber(double hz) {
-  std::size_t best = 0;
-  for (std::size_t n = 1; n < kFilterTable.size(); ++n) {
-    if (std::abs(kFilterTable[n] - hz) < std::abs(kFilterTable[best] - hz)) best = n;
-  }
-  return static_cast<int>(best);
-}
 
 std::string PanelName(const std::string& name, std::vector<std::string>& notes) {
   const NameCodes converted = NameFromUtf8(TrimmedField(name));
@@ -173,7 +162,7 @@ Mapping MapMemory(const ForeignMemory& foreign) {
   }
 
   if (const std::optional<double> bfo = Number(foreign.bfo)) {
-    if (*bfo >= 0 && *bfo <= 2000) {
+    if (*bfo >= 0 && *bfo <= kHighestBfoHz) {
       s.bfo_offset = static_cast<float>(*bfo);
     } else {
       notes.push_back("BFO " + Shown(*bfo) + " Hz outside 0-2000, the mode's own");
@@ -193,7 +182,7 @@ Mapping MapMemory(const ForeignMemory& foreign) {
   }
   auto level = [&](const std::string& text, float& field, const char* what) {
     if (const std::optional<double> v = Number(text)) {
-      if (*v >= 0 && *v <= 63) {
+      if (*v >= 0 && *v <= kLoudest) {
         field = static_cast<float>(*v);
       } else {
         notes.push_back(std::string(what) + " " + Shown(*v) + " outside 0-63, " + Shown(field));

@@ -49,7 +49,4 @@ inline constexpr std::size_t kNameLength = 17;
 // become "(A)" and "(B)". Empty stays empty.
 std::string PanelName(const std::string& name, std::vector<std::string>& notes);
 
-// The filter of nearest width to `hz`; the first of two as near.
-int NearestFilterNumber(double hz);
-
 }  // namespace korvanta::memory_files

@@ -1,6 +1,7 @@
 #include "net/dump_caps.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "net/receiver_caps.h"
 #include "net/receiver_text.h"
@@ -18,9 +19,21 @@ std::string WidthList(const std::vector<int>& widths, const std::string& modes) 
   return text;
 }
 
+// A level's range as the caps list it: lowest..highest/step.
+std::string LevelRange(std::string_view name, int highest, const std::string& step) {
+  return std::string(name) + "(0.." + std::to_string(highest) + "/" + step + ")";
+}
+
 }  // namespace
 
 std::string DumpCapsText(const ReceiverFacts& facts) {
+  char af_step[32];
+  std::snprintf(af_step, sizeof af_step, "%.6f", 1.0 / facts.loudest);
+  const std::string levels = LevelRange("AF", 1, af_step) + " " + LevelRange("IF", facts.highest_bfo_hz, "1") +
+                             " " + LevelRange("CWPITCH", facts.highest_bfo_hz, "1") + " AGC(0..0/0) ";
+  char if_shift_text[32];
+  std::snprintf(if_shift_text, sizeof if_shift_text, "+%.1fkHz", facts.highest_bfo_hz / 1000.0);
+  const std::string if_shift = if_shift_text;
   const std::string modes = ModeListText();
   std::vector<int> filters = facts.filter_widths_hz;
   std::sort(filters.begin(), filters.end());
@@ -38,15 +51,14 @@ std::string DumpCapsText(const ReceiverFacts& facts) {
       "Announce: 0x0\n"
       "Max RIT: -0.0kHz/+0.0kHz\n"
       "Max XIT: -0.0kHz/+0.0kHz\n"
-      "Max IF-SHIFT: -0.0kHz/+2.0kHz\n"
+      "Max IF-SHIFT: -0.0kHz/" + if_shift + "\n"
       "Preamp: None\n"
       "Attenuator: None\n"
       "AGC levels: FAST SLOW MEDIUM\n"
       "Get functions: \n"
       "Set functions: \n"
-      "Get level: AF(0..1/0.015873) IF(0..2000/1) CWPITCH(0..2000/1) AGC(0..0/0) "
-      "RAWSTR(0..16383/0) STRENGTH(-54..30/0) \n"
-      "Set level: AF(0..1/0.015873) IF(0..2000/1) CWPITCH(0..2000/1) AGC(0..0/0) \n"
+      "Get level: " + levels + "RAWSTR(0..16383/0) STRENGTH(-54..30/0) \n"
+      "Set level: " + levels + "\n"
       "Get parameters: \n"
       "Set parameters: \n"
       "Mode list: " + modes + " \n"
@@ -57,7 +69,7 @@ std::string DumpCapsText(const ReceiverFacts& facts) {
       "Memories: None\n"
       "TX ranges #1 for TBD:\n"
       "RX ranges #1 for TBD:\n"
-      "\t" + std::to_string(kLowestHz) + " Hz - " + std::to_string(kHighestHz) + " Hz\n"
+      "\t" + std::to_string(facts.lowest_hz) + " Hz - " + std::to_string(facts.highest_hz) + " Hz\n"
       "\t\tVFO list: VFOA VFOB \n"
       "\t\tMode list: " + modes + " \n"
       "\t\tAntenna list: ANT_NONE\n"

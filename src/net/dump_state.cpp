@@ -26,7 +26,7 @@ std::string FilterLines(const ReceiverFacts& facts) {
   const unsigned lsb_with_usb = ModeBit(Mode::kUsb) | ModeBit(Mode::kLsb);
   for (const Mode mode : kFirst) {
     const unsigned bits = mode == Mode::kUsb ? lsb_with_usb : ModeBit(mode);
-    text += Line(Hex(bits) + " " + std::to_string(NormalPassbandHz(mode)));
+    text += Line(Hex(bits) + " " + std::to_string(NormalPassbandHz(facts, mode)));
   }
   std::vector<int> widths = facts.filter_widths_hz;
   std::sort(widths.begin(), widths.end(), [](int a, int b) { return a > b; });
@@ -34,7 +34,7 @@ std::string FilterLines(const ReceiverFacts& facts) {
   for (const int width : widths) {
     unsigned bits = kModeBits;
     for (const Mode mode : {Mode::kAm, Mode::kUsb, Mode::kLsb, Mode::kCw}) {
-      if (NormalPassbandHz(mode) == width) bits &= ~ModeBit(mode);
+      if (NormalPassbandHz(facts, mode) == width) bits &= ~ModeBit(mode);
     }
     if (bits != 0) text += Line(Hex(bits) + " " + std::to_string(width));
   }
@@ -46,7 +46,7 @@ std::string FilterLines(const ReceiverFacts& facts) {
 std::string DumpStateText(const ReceiverFacts& facts) {
   // Protocol 1, Hamlib's model number for the RX-320, ITU region 0.
   std::string text = "1\n16003\n0\n";
-  text += Line(std::to_string(kLowestHz) + ".000000 " + std::to_string(kHighestHz) +
+  text += Line(std::to_string(facts.lowest_hz) + ".000000 " + std::to_string(facts.highest_hz) +
                ".000000 " + Hex(kModeBits) + " -1 -1 " + Hex(kVfoBits) + " 0x0");
   text += "0 0 0 0 0 0 0\n";  // end of the receive ranges
   text += "0 0 0 0 0 0 0\n";  // no transmit range
@@ -56,7 +56,7 @@ std::string DumpStateText(const ReceiverFacts& facts) {
   text += "0 0\n";
   text += FilterLines(facts);
   text += "0\n0\n";                              // no RIT, no XIT
-  text += Line(std::to_string(kHighestBfoHz));  // IF shift: the BFO offset
+  text += Line(std::to_string(facts.highest_bfo_hz));  // IF shift: the BFO offset
   text += "0\n";                                 // no announces
   text += "\n\n";                                // no preamp, no attenuator
   text += "0x0\n0x0\n";                          // no functions to get or set

@@ -7,9 +7,6 @@
 
 namespace korvanta::net {
 
-inline constexpr std::int64_t kLowestHz = 100'000;
-inline constexpr std::int64_t kHighestHz = 30'000'000;
-
 // Hamlib's bits, read back from what rigctl -m 2 lists for each bit of a
 // served dump_state: modes AM 0x1 CW 0x2 USB 0x4 LSB 0x8; VFOs A 0x1 B 0x2;
 // levels AF bit 3, IF 6, CWPITCH 11, AGC 17, RAWSTR 26, STRENGTH 30 (the
@@ -19,27 +16,12 @@ inline constexpr unsigned kVfoBits = 0x3;
 inline constexpr unsigned long long kGetLevelBits = 0x44020848;
 inline constexpr unsigned long long kSetLevelBits = 0x20848;
 
-// The BFO offset, which IF and CWPITCH both read and set (Hz).
-inline constexpr int kHighestBfoHz = 2000;
-
 constexpr unsigned ModeBit(Mode mode) {
   switch (mode) {
     case Mode::kAm: return 0x1;
     case Mode::kCw: return 0x2;
     case Mode::kUsb: return 0x4;
     case Mode::kLsb: return 0x8;
-  }
-  return 0;
-}
-
-// The "normal" passband of each mode, declared first in dump_state, and
-// what set_mode with passband 0 (the backend's default) selects.
-constexpr int NormalPassbandHz(Mode mode) {
-  switch (mode) {
-    case Mode::kAm: return 8000;
-    case Mode::kUsb:
-    case Mode::kLsb: return 2400;
-    case Mode::kCw: return 525;
   }
   return 0;
 }

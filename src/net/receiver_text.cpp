@@ -51,7 +51,7 @@ int WiderFilterHz(const ReceiverFacts& facts, int hz) {
 std::string BandwidthLines(const ReceiverFacts& facts) {
   std::string text;
   for (const Mode mode : kModesInBitOrder) {
-    const int normal = NormalPassbandHz(mode);
+    const int normal = NormalPassbandHz(facts, mode);
     text += "\t" + std::string(ModeName(mode)) + "\tNormal: " + HzText(normal) +
             ",\tNarrow: " + HzText(NarrowerFilterHz(facts, normal)) +
             ",\tWide: " + HzText(WiderFilterHz(facts, normal)) + "\n";

@@ -1,6 +1,8 @@
 #pragma once
 // What the network port needs from the panel. The panel implements it; the
 // port only calls it, so it never sees the serial line or the screen.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,11 +22,23 @@ struct VfoReading {
 };
 
 // What the receiver offers, taken from the panel's own tables where they
-// are wired together, so the port declares exactly what the panel does.
+// are wired together, so the port declares and checks exactly what the
+// panel does.
 struct ReceiverFacts {
   std::vector<int> filter_widths_hz;  // by filter number
   std::vector<int> tuning_steps_hz;   // the steps the Right arrow cycles through, ascending
+  std::int64_t lowest_hz = 0;         // the dial's range
+  std::int64_t highest_hz = 0;
+  int highest_bfo_hz = 0;             // the BFO offset (IF, CWPITCH) runs from 0 to this
+  int loudest = 0;                    // the volume scale: AF is volume / loudest
+  std::array<int, 4> normal_passband_hz{};  // by Mode: what passband 0 selects
 };
+
+// The mode's normal filter width, declared first for it and what set_mode
+// with passband 0 (the backend's default) selects.
+inline int NormalPassbandHz(const ReceiverFacts& facts, Mode mode) {
+  return facts.normal_passband_hz[static_cast<std::size_t>(mode)];
+}
 
 class RigControl {
  public:

@@ -35,7 +35,7 @@ bool NamesVfoInUse(const Request& request, const RigControl& rig) {
 
 Answer SetFreq(const Request& request, RigControl& rig) {
   const std::optional<long long> hz = ParseWholeNumber(request.arguments[0]);
-  if (!hz || *hz < kLowestHz || *hz > kHighestHz || !NamesVfoInUse(request, rig)) {
+  if (!hz || *hz < rig.Facts().lowest_hz || *hz > rig.Facts().highest_hz || !NamesVfoInUse(request, rig)) {
     return Code(kInvalidParameter);
   }
   return Code(WhenAllowed(rig, [&] { return rig.SetFrequencyHz(*hz); }));
@@ -56,7 +56,7 @@ Answer SetMode(const Request& request, RigControl& rig) {
     return Code(kInvalidParameter);
   }
   const int hz = *passband == -1  ? 0
-                 : *passband == 0 ? NormalPassbandHz(*mode)
+                 : *passband == 0 ? NormalPassbandHz(rig.Facts(), *mode)
                                   : static_cast<int>(*passband);
   return Code(WhenAllowed(rig, [&] { return rig.SetMode(*mode, hz); }));
 }

@@ -7,12 +7,10 @@
 #include "panel/program.h"
 #include "link/commands.h"
 #include "link/command_bytes.h"
+#include "state/receiver_limits.h"
 
 namespace korvanta {
 namespace {
-
-constexpr float kTopFrequency = 30.0f;
-constexpr float kBottomFrequency = 0.1f;
 
 // Left arrow: the widest filter, then narrower ones, then the widest again.
 constexpr std::array<std::pair<float, float>, 9> kFilterCycle{{
@@ -30,10 +28,10 @@ constexpr std::array<std::pair<float, float>, 9> kFilterCycle{{
 // The volume keys keep every volume the receiver's command can carry as the
 // keys made it, fractions included (62.5 then Home is 63.5). One it cannot
 // carry (63.5 then Home, or a volume the settings file brought in) lands on
-// the nearer end of 0-63 instead, so that no key ends the run.
+// the nearer end of the scale instead, so that no key ends the run.
 float SendableVolume(float volume) {
   if (LevelFitsCommand(volume)) return volume;
-  return volume > 63.0f ? 63.0f : 0.0f;
+  return volume > kLoudest ? kLoudest : 0.0f;
 }
 
 template <std::size_t N>
@@ -51,8 +49,8 @@ void StepFrequency(Program& program, int direction) {
   float frequency = static_cast<float>(static_cast<double>(live.frequency) +
                                        direction * static_cast<double>(live.step));
   // Past either end the frequency jumps to the other end, not by the overshoot.
-  if (frequency > kTopFrequency) frequency = kBottomFrequency;
-  if (frequency < kBottomFrequency) frequency = kTopFrequency;
+  if (frequency > kHighestMhz) frequency = kLowestMhz;
+  if (frequency < kLowestMhz) frequency = kHighestMhz;
   live.frequency = frequency;
   const TuningWords words = ComputeTuningWords(program.live, program.vfos, program.desk.correction);
   SendTuning(program.link, words);
@@ -76,7 +74,7 @@ void NextFilter(Program& program) {
 void StepVolume(Program& program, int direction) {
   LiveSettings& live = program.live;
   live.volume = static_cast<float>(static_cast<double>(live.volume) + direction);
-  if (live.volume == 64.0f) live.volume = 63.0f;
+  if (live.volume == kLoudest + 1) live.volume = kLoudest;
   if (live.volume == -1.0f) live.volume = 0.0f;
   live.volume = SendableVolume(live.volume);
   SendVolume(program.link, program.live);

@@ -7,6 +7,7 @@
 
 #include "panel/program.h"
 #include "screen/prompt_input.h"
+#include "state/receiver_limits.h"
 
 namespace korvanta {
 namespace {
@@ -51,21 +52,21 @@ void EnterFrequency(Program& program) {
   const float frequency = *number;
   // Out of range is ignored without a word; the bounds are the singles.
   if (frequency == 0.0f) return;
-  if (frequency > 30.0f) return;
-  if (frequency < 0.1f) return;
+  if (frequency > kHighestMhz) return;
+  if (frequency < kLowestMhz) return;
   program.live.frequency = frequency;
   program.live.exact.reset();  // typed: the keys' grid, even at a program's value
 }
 
 void EnterVolume(Program& program) {
   const std::optional<float> number =
-      AskInRange(program, "Speaker Volume Setting (0-63) (soft->loud) ", 0.0f, 63.0f);
+      AskInRange(program, "Speaker Volume Setting (0-63) (soft->loud) ", 0.0f, kLoudest);
   if (number) program.live.volume = *number;
 }
 
 void EnterLineLevel(Program& program) {
   const std::optional<float> number =
-      AskInRange(program, "Line Out Volume Setting (0-63) (soft->loud) ", 0.0f, 63.0f);
+      AskInRange(program, "Line Out Volume Setting (0-63) (soft->loud) ", 0.0f, kLoudest);
   if (number) program.live.line_level = *number;
 }
 
@@ -85,7 +86,7 @@ void EnterStep(Program& program) {
 
 void EnterBfo(Program& program) {
   const std::optional<float> number =
-      AskInRange(program, "Enter BFO Frequency (0-2000Hz) ", 0.0f, 2000.0f);
+      AskInRange(program, "Enter BFO Frequency (0-2000Hz) ", 0.0f, kHighestBfoHz);
   if (number) program.live.bfo_offset = *number;
 }
 

@@ -9,14 +9,15 @@
 #include "link/strength_poll.h"
 #include "panel/listeners_desk.h"
 #include "panel/program.h"
+#include "state/receiver_limits.h"
 #include "state/tables.h"
 
 namespace korvanta {
 namespace {
 
 // A strength reply and the receiver's answer to the query's second carriage
-// return: six bytes at 1200 bit/s.
-constexpr std::int64_t kLongestReplyMs = 50;
+// return: six bytes on the line.
+constexpr std::int64_t kLongestReplyMs = 6 * kLineBitsPerByte * 1000 / kLineBitsPerSecond;
 
 void DrawLines(const Program& program, float db, float bar) {
   Console& c = program.console;

@@ -61,8 +61,9 @@ class FakeRigControl : public RigControl {
   VfoReading other_vfo{14'200'000, Mode::kAm, 6000};
   std::optional<int> raw_strength = 501;
   std::optional<double> strength_db = 53.997;  // the panel's dB for raw 501
-  // A few filters and steps, enough to tell the texts that list them.
-  ReceiverFacts facts{{6000, 2400, 500, 8000}, {10, 1000}};
+  // A few filters and steps, enough to tell the texts that list them; the
+  // receiver's range, BFO, volume scale and normal widths (AM, USB, LSB, CW).
+  ReceiverFacts facts{{6000, 2400, 500, 8000}, {10, 1000}, 100'000, 30'000'000, 2000, 63, {8000, 2400, 2400, 525}};
   std::string info = "RX-320 ROM 1.06";
   bool sets_allowed = true;
   std::uint64_t sets_taken = 0;     // counted by every set

@@ -12,12 +12,13 @@
 #include "panel/remote/port_names.h"
 #include "panel/program.h"
 #include "state/frequency_hz.h"
+#include "state/receiver_limits.h"
 #include "state/tables.h"
 
 namespace korvanta {
 namespace {
 
-constexpr double kLoudest = 63.0;  // the panel's volume scale, soft to loud
+constexpr double kLoudestLevel = static_cast<double>(kLoudest);  // AF 1.0
 
 void TuneTo(Program& p, std::int64_t hz) {
   // Exactly the frequency asked, off any step grid: the tuning command goes
@@ -34,7 +35,7 @@ void ChangeMode(Program& p, const HeldMode& held) {
   // bandwidth choice when a passband is asked for.
   LiveSettings& live = p.live;
   ApplyMode(live, *row);
-  if (held.passband_hz > 0) live.filter = NearestFilter(held.passband_hz);
+  if (held.passband_hz > 0) live.filter = static_cast<float>(NearestFilterNumber(held.passband_hz));
   SendFilter(p.link, live);
   SendMode(p.link, live);
   SendTuning(p.link, ComputeTuningWords(live, p.vfos, p.desk.correction));
@@ -56,7 +57,7 @@ void SwitchVfo(Program& p, net::Vfo vfo) {
 void ChangeAf(Program& p, double level) {
   // As Home and End: the speaker and the line level move together.
   LiveSettings& live = p.live;
-  live.volume = static_cast<float>(std::round(level * kLoudest));
+  live.volume = static_cast<float>(std::round(level * kLoudestLevel));
   SendVolume(p.link, live);
   live.line_level = live.volume;
   SendLineLevel(p.link, live);
@@ -90,17 +91,6 @@ void CarryOut(Program& p, std::optional<Held<T>>& slot, Change change) {
 }
 
 }  // namespace
-
-float NearestFilter(int passband_hz) {
-  std::size_t best = 0;
-  for (std::size_t n = 1; n < kFilterTable.size(); ++n) {
-    if (std::abs(kFilterTable[n] - static_cast<float>(passband_hz)) <
-        std::abs(kFilterTable[best] - static_cast<float>(passband_hz))) {
-      best = n;
-    }
-  }
-  return static_cast<float>(best);
-}
 
 void CarryOutHeldSets(Program& p) {
   HeldSets& held = p.remote.held;

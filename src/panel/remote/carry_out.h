@@ -16,7 +16,5 @@ void CarryOutHeldSets(Program& program);
 // Milliseconds until held sets may go out; -1 while nothing is held or the
 // panel is busy (its command wait carries them out when it comes back).
 std::int64_t MsUntilHeldSetsDue(Program& program);
-// The filter whose width is nearest the passband; the first of two as near.
-float NearestFilter(int passband_hz);
 
 }  // namespace korvanta

@@ -6,29 +6,31 @@
 #include "base/run_time_error.h"
 #include "link/strength_poll.h"
 #include "net/hamlib_errors.h"
-#include "panel/adjustments.h"
 #include "panel/remote/held_sets.h"
 #include "panel/program.h"
 #include "panel/remote/port_names.h"
 #include "panel/remote/carry_out.h"
 #include "state/frequency_hz.h"
+#include "state/receiver_limits.h"
 #include "state/tables.h"
 
 namespace korvanta {
 namespace {
 
-constexpr double kHzPerMhz = 1e6;
-constexpr double kLoudest = 63.0;    // the panel's volume scale, soft to loud
-constexpr float kHighestBfo = 2000.0f;
+constexpr double kLoudestLevel = static_cast<double>(kLoudest);  // AF 1.0
 
 net::ReceiverFacts FactsFromTables() {
   net::ReceiverFacts facts;
   for (const float width : kFilterTable) facts.filter_widths_hz.push_back(static_cast<int>(width));
-  for (const auto& [step, next] : kStepCycle) {
-    facts.tuning_steps_hz.push_back(
-        static_cast<int>(std::lround(static_cast<double>(step) * kHzPerMhz)));
-  }
+  for (const std::int64_t step : kTuningStepsHz) facts.tuning_steps_hz.push_back(static_cast<int>(step));
   std::sort(facts.tuning_steps_hz.begin(), facts.tuning_steps_hz.end());
+  facts.lowest_hz = kLowestHz;
+  facts.highest_hz = kHighestHz;
+  facts.highest_bfo_hz = static_cast<int>(kHighestBfoHz);
+  facts.loudest = static_cast<int>(kLoudest);
+  for (const net::Mode mode : {net::Mode::kAm, net::Mode::kUsb, net::Mode::kLsb, net::Mode::kCw}) {
+    facts.normal_passband_hz[static_cast<std::size_t>(mode)] = NormalPassbandHz(PanelMode(mode)->name);
+  }
   return facts;
 }
 
@@ -81,7 +83,7 @@ net::VfoReading PanelAsRig::ReadVfo(net::Vfo vfo) const {
   if (held.mode) {
     reading.mode = held.mode->value.mode;
     if (held.mode->value.passband_hz > 0) {
-      reading.passband_hz = PassbandOf(NearestFilter(held.mode->value.passband_hz));
+      reading.passband_hz = PassbandOf(static_cast<float>(NearestFilterNumber(held.mode->value.passband_hz)));
     }
   }
   return reading;
@@ -93,8 +95,8 @@ int PanelAsRig::SetVfo(net::Vfo vfo) {
 }
 
 double PanelAsRig::AfLevel() const {
-  if (program_.remote.held.af) return std::round(program_.remote.held.af->value * kLoudest) / kLoudest;
-  return static_cast<double>(program_.live.volume) / kLoudest;
+  if (program_.remote.held.af) return std::round(program_.remote.held.af->value * kLoudestLevel) / kLoudestLevel;
+  return static_cast<double>(program_.live.volume) / kLoudestLevel;
 }
 
 int PanelAsRig::SetAfLevel(double level) {
@@ -119,7 +121,7 @@ int PanelAsRig::CwPitchHz() const {
 
 int PanelAsRig::SetCwPitchHz(int hz) {
   // The BFO entry's range.
-  if (hz < 0 || static_cast<float>(hz) > kHighestBfo) return net::kInvalidParameter;
+  if (hz < 0 || static_cast<float>(hz) > kHighestBfoHz) return net::kInvalidParameter;
   program_.remote.held.HoldCwPitch(hz, Mark());
   return AnswerHeldSet();
 }

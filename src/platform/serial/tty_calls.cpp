@@ -8,11 +8,14 @@
 #include <cstring>
 #include <ctime>
 
+#include "state/receiver_limits.h"
+
 namespace korvanta {
 namespace {
 
-// Ten bits (start, eight data, stop) at 1200 bit/s: 8.33 ms, rounded up.
-constexpr long kCharacterTimeNs = (10L * 1'000'000'000L + 1199) / 1200;
+// One byte's time on the line, 8.33 ms, rounded up.
+constexpr long kCharacterTimeNs =
+    (kLineBitsPerByte * 1'000'000'000L + kLineBitsPerSecond - 1) / kLineBitsPerSecond;
 
 void WaitOneCharacterTime() {
   timespec left{0, kCharacterTimeNs};

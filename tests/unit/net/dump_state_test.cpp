@@ -27,12 +27,19 @@ std::vector<std::string> List(const std::vector<std::string>& lines, std::size_t
   return list;
 }
 
-// The panel's 34 filters by number and its eight steps, written out here.
+// The panel's 34 filters by number, its eight steps, the 0.1-30 MHz dial,
+// BFO 0-2000 Hz, the volume scale 0-63 and the normal widths of AM, USB,
+// LSB and CW, written out here.
 const ReceiverFacts kPanelFacts{
     {6000, 5700, 5400, 5100, 4800, 4500, 4200, 3900, 3600, 3300, 3000, 2850,
      2700, 2550, 2400, 2250, 2100, 1950, 1800, 1650, 1500, 1350, 1200, 1050,
      900,  750,  675,  600,  525,  450,  375,  330,  300,  8000},
-    {10, 50, 100, 500, 1000, 5000, 10000, 100000}};
+    {10, 50, 100, 500, 1000, 5000, 10000, 100000},
+    100'000,
+    30'000'000,
+    2000,
+    63,
+    {8000, 2400, 2400, 525}};
 
 // Line for line against what rigctld -m 16003 (Hamlib's own driver for this
 // receiver) answered on the simulated receiver; where the lines differ the
