@@ -70,7 +70,7 @@ int RunPanelOnTerminal(const PanelOptions& options) {
   // receiver's replies and timed pauses all serve the network port.
   PanelAsRig remote(program);
   std::unique_ptr<NetworkListener> network;
-  Poller::Timer held_sets;
+  Poller::Handle held_sets;
   if (listener) {
     network = std::make_unique<NetworkListener>(poller, *listener, remote);
     // Sets held for a busy line go out when it has drained, from any wait.

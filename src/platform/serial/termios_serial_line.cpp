@@ -31,12 +31,9 @@ void TermiosSerialLine::Open(const std::string& path) {
   counts_ = LineCounts{};
   counters_supported_ = ReadLineCounts(line_.fd, counts_);
   held_.Record(line_.fd, line_.saved, lock_.lock_files());
-  // Once told, the line's own wait takes the bytes in: a wait nested in it (a
-  // network set that sleeps) must not be woken by them again and again.
-  source_ = poller_.Add(line_.fd, 0, [this](short) {
-    readable_ = true;
-    source_.SetEvents(static_cast<short>(source_.events() & ~POLLIN));
-  });
+  // Told only while the line itself waits (WaitForBytes asks), which then
+  // takes the bytes in.
+  source_ = poller_.Add(line_.fd, 0, [this](short) { readable_ = true; });
 }
 
 void TermiosSerialLine::Close() {
@@ -135,27 +132,24 @@ std::size_t TermiosSerialLine::OutputQueued() {
 }
 
 bool TermiosSerialLine::WaitForBytes(std::size_t count, std::int64_t timeout_ms) {
-  const std::int64_t deadline = poller_.NowMs() + std::max<std::int64_t>(timeout_ms, 0);
   if (received_.size() > count) return true;
-  for (;;) {
-    const std::int64_t left = deadline - poller_.NowMs();
-    if (left <= 0) return false;
-    // Bytes taken in are not on the line any more, so the poll blocks until a
-    // new one comes (or returns at once for one already there); a hang-up
-    // shows in the read. Every other source is served meanwhile, and one of
-    // them may close the line (a network set that finds it gone): nothing
-    // can arrive on a closed channel, and the wait still takes its time.
-    readable_ = false;
-    bool polled = false;
-    {
-      const PollInterest reading(source_, POLLIN);
-      polled = poller_.WaitOnce(std::min<std::int64_t>(left, 60000));
-    }
-    if (!polled) Fail(ErrorNumber::kDeviceIoError, path_ + ": " + std::strerror(errno));
-    if (!readable_ || line_.fd < 0) continue;
-    TakeIn();
-    if (received_.size() > count) return true;
-  }
+  // Bytes taken in are not on the line any more, so each round's poll blocks
+  // until a new one comes (or returns at once for one already there); a
+  // hang-up shows in the read. Every other source is served meanwhile, and
+  // one of them may close the line (a network set that finds it gone):
+  // nothing can arrive on a closed channel, and the wait still takes its
+  // time.
+  return poller_.WaitUntil([&] { return received_.size() > count; }, std::max<std::int64_t>(timeout_ms, 0),
+                           [&](std::int64_t left) {
+                             readable_ = false;
+                             bool polled = false;
+                             {
+                               const PollInterest reading(source_, POLLIN);
+                               polled = poller_.WaitOnce(std::min<std::int64_t>(left, 60000));
+                             }
+                             if (!polled) Fail(ErrorNumber::kDeviceIoError, path_ + ": " + std::strerror(errno));
+                             if (readable_ && line_.fd >= 0) TakeIn();
+                           });
 }
 
 }  // namespace korvanta

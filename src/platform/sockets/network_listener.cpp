@@ -15,18 +15,6 @@ namespace {
 // panel: the rest waits for the next wake, after the panel's own work.
 constexpr std::size_t kReadPerWake = 4096;
 
-// The sockets of the port are out of the waits for as long as it lives.
-class Paused {
- public:
-  explicit Paused(std::function<void()> resume) : resume_(std::move(resume)) {}
-  ~Paused() { resume_(); }
-  Paused(const Paused&) = delete;
-  Paused& operator=(const Paused&) = delete;
-
- private:
-  std::function<void()> resume_;
-};
-
 }  // namespace
 
 NetworkListener::NetworkListener(Poller& poller, TcpListener& listener, net::RigControl& rig,
@@ -35,15 +23,14 @@ NetworkListener::NetworkListener(Poller& poller, TcpListener& listener, net::Rig
   for (const int fd : listener_.fds()) {
     listening_.push_back(poller_.Add(fd, POLLIN, [this, fd](short revents) {
       if ((revents & POLLIN) == 0) return;
-      Pause();
-      const Paused paused([this] { Resume(); });
       AcceptAll(fd);
+      AskForWhatEachClientNeeds();
     }));
   }
-  parked_work_ = poller_.AddWork({[this] { return MsUntilParkedGiveUp(); }, [this] { ResumeParked(); }});
+  parked_work_ = poller_.AddWork(*this);
 }
 
-std::int64_t NetworkListener::MsUntilParkedGiveUp() const {
+std::int64_t NetworkListener::MsUntilDue() {
   std::int64_t soonest = -1;
   for (const auto& [fd, client] : clients_) {
     if (client.parked_since_ms < 0) continue;
@@ -54,7 +41,7 @@ std::int64_t NetworkListener::MsUntilParkedGiveUp() const {
   return soonest;
 }
 
-void NetworkListener::ResumeParked() {
+void NetworkListener::RunDue() {
   std::vector<int> done;
   for (auto& [fd, client] : clients_) {
     net::ClientSession& session = *client.session;
@@ -75,22 +62,15 @@ void NetworkListener::ResumeParked() {
     ::close(fd);
     clients_.erase(fd);
   }
-  Resume();
+  AskForWhatEachClientNeeds();
 }
 
 NetworkListener::~NetworkListener() {
   for (const auto& [fd, client] : clients_) ::close(fd);
 }
 
-void NetworkListener::Pause() {
-  for (Poller::Source& source : listening_) source.SetEvents(0);
-  for (auto& [fd, client] : clients_) client.source.SetEvents(0);
-}
-
-void NetworkListener::Resume() {
-  for (Poller::Source& source : listening_) source.SetEvents(POLLIN);
+void NetworkListener::AskForWhatEachClientNeeds() {
   for (auto& [fd, client] : clients_) {
-    // A parked client's requests wait in its socket, not in the panel.
     short events = client.session->Parked() ? 0 : POLLIN;
     if (!client.session->Output().empty()) events |= POLLOUT;
     client.source.SetEvents(events);
@@ -101,18 +81,18 @@ void NetworkListener::Serve(int fd, short revents) {
   const auto it = clients_.find(fd);
   if (it == clients_.end()) return;
   bool done = false;
-  {
-    Pause();
-    const Paused paused([this] { Resume(); });
-    Client& client = it->second;
-    if (revents & (POLLIN | POLLHUP | POLLERR)) done = !Read(client);
-    if (!done && (revents & POLLOUT)) done = !Write(client);
+  Client& client = it->second;
+  if (revents & (POLLIN | POLLHUP | POLLERR)) done = !Read(client);
+  if (!done && (revents & POLLOUT)) done = !Write(client);
+  if (done) {
+    // The handler that runs now is this client's own: the poller keeps it
+    // alive until it returns.
+    ::close(fd);
+    clients_.erase(fd);
   }
-  if (!done) return;
-  // The handler that runs now is this client's own: the poller keeps it
-  // alive until it returns.
-  ::close(fd);
-  clients_.erase(fd);
+  // A request served may have changed what any client waits for (a set
+  // carried out makes a parked reader's reading due).
+  AskForWhatEachClientNeeds();
 }
 
 void NetworkListener::AcceptAll(int listening_fd) {
@@ -123,7 +103,7 @@ void NetworkListener::AcceptAll(int listening_fd) {
     }
     Client client{fd, std::make_unique<net::ClientSession>(rig_), {}};
     client.heard_ms = poller_.NowMs();
-    // Asked for nothing until the accepting is over (Resume asks).
+    // Asked for nothing until the accepting is over (then it is asked for).
     client.source = poller_.Add(fd, 0, [this, fd](short revents) { Serve(fd, revents); });
     clients_.emplace(fd, std::move(client));
   }

@@ -12,10 +12,11 @@
 #include "net/rig_control.h"
 #include "platform/sockets/tcp_listener.h"
 #include "platform/wait/poller.h"
+#include "seams/due_work.h"
 
 namespace korvanta {
 
-class NetworkListener {
+class NetworkListener : private DueWork {
  public:
   // At most this many clients at once. One more that comes while all are
   // taken gets the place of the client longest silent, once that one has
@@ -49,25 +50,26 @@ class NetworkListener {
   };
   // Closes the client longest silent for at least idle_ms_; false when none is.
   bool MakeRoom();
-  // Goes on with clients parked for a fresh strength reading.
-  void ResumeParked();
-  std::int64_t MsUntilParkedGiveUp() const;
+  // Clients parked for a fresh strength reading go on when one comes, or
+  // when their bound has passed.
+  std::int64_t MsUntilDue() override;
+  void RunDue() override;
   void AcceptAll(int listening_fd);
   void Serve(int fd, short revents);
   // False when the client is done and must be closed.
   bool Read(Client& client);
   bool Write(Client& client);
-  // While one request is served (it may wait on the receiver), no other is
-  // taken: every socket of the port is left out of the waits inside it.
-  void Pause();
-  void Resume();
+  // What each client's socket is polled for: its requests unless it is
+  // parked (they wait in the socket, not in the panel), and room for output
+  // it still holds.
+  void AskForWhatEachClientNeeds();
 
   Poller& poller_;
   TcpListener& listener_;
   net::RigControl& rig_;
   std::vector<Poller::Source> listening_;  // one per listening socket
   std::map<int, Client> clients_;  // by descriptor
-  Poller::Timer parked_work_;
+  Poller::Handle parked_work_;
   std::int64_t idle_ms_;
 };
 

@@ -85,12 +85,9 @@ NcursesTerminal::NcursesTerminal(Poller& poller) : poller_(poller) {
     Close();  // the destructor does not run for a constructor that throws
     throw;
   }
-  // Once told, the terminal's own read takes the bytes: a wait nested in this
-  // one (a network set that sleeps) must not be woken by them again and again.
-  input_ = poller_.Add(input_fd_, 0, [this](short revents) {
-    input_events_ = revents;
-    input_.SetEvents(0);
-  });
+  // Told only while the terminal itself reads (ReadInput asks), which then
+  // takes the bytes.
+  input_ = poller_.Add(input_fd_, 0, [this](short revents) { input_events_ = revents; });
   resize_ = poller_.Add(signals_->resize_fd(), POLLIN, [this](short) {
     if (signals_->TakeResize()) ApplyResize();
   });
@@ -147,18 +144,10 @@ bool NcursesTerminal::WaitForKeyPress(std::uint64_t seen, std::int64_t timeout_m
 
 bool NcursesTerminal::WaitUntil(const std::function<bool()>& done, std::int64_t timeout_ms,
                                 const std::function<bool()>& stop) {
-  const std::int64_t deadline = poller_.NowMs() + timeout_ms;
   Drain();
-  while (!done()) {
-    std::int64_t left = -1;
-    if (timeout_ms >= 0) {
-      left = deadline - poller_.NowMs();
-      if (left <= 0) return false;
-    }
-    ReadInput(left);
-    if (stop && stop()) return done();
-  }
-  return true;
+  poller_.WaitUntil([&] { return done() || (stop && stop()); }, timeout_ms,
+                    [this](std::int64_t left) { ReadInput(left); });
+  return done();
 }
 
 void NcursesTerminal::Flush() {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <ctime>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -11,27 +12,17 @@
 namespace korvanta {
 namespace {
 
-// Marks an entry as running for the length of its handler, exception or
-// not; the entry may be gone by then (a handler that closed its source).
-template <typename Map>
-class Running {
+// Marks the poller as serving for the length of a handler or a run,
+// exception or not.
+class Serving {
  public:
-  Running(Map& map, int id, int& depth) : map_(map), id_(id), depth_(depth) {
-    map_.at(id_).running = true;
-    ++depth_;
-  }
-  ~Running() {
-    --depth_;
-    const auto it = map_.find(id_);
-    if (it != map_.end()) it->second.running = false;
-  }
-  Running(const Running&) = delete;
-  Running& operator=(const Running&) = delete;
+  explicit Serving(bool& serving) : serving_(serving) { serving_ = true; }
+  ~Serving() { serving_ = false; }
+  Serving(const Serving&) = delete;
+  Serving& operator=(const Serving&) = delete;
 
  private:
-  Map& map_;
-  int id_;
-  int& depth_;
+  bool& serving_;
 };
 
 }  // namespace
@@ -50,9 +41,9 @@ Poller::Handle& Poller::Handle::operator=(Handle&& other) noexcept {
 
 void Poller::Handle::Reset() {
   if (poller_ != nullptr) {
-    // Sources and timers draw their ids from one count: one of the two holds it.
+    // Sources and work draw their ids from one count: one of the two holds it.
     poller_->sources_.erase(id_);
-    poller_->timers_.erase(id_);
+    poller_->work_.erase(id_);
   }
   poller_ = nullptr;
 }
@@ -77,57 +68,25 @@ Poller::Source Poller::Add(int fd, short events, Handler on_ready) {
   return Source(this, id);
 }
 
-Poller::Timer Poller::AddTimer(std::int64_t period_ms, std::function<void()> on_due) {
-  const std::int64_t period = std::max<std::int64_t>(period_ms, 1);
-  const auto due_ms = std::make_shared<std::int64_t>(NowMs() + period);
-  Work work;
-  work.ms_until_due = [this, due_ms] { return std::max<std::int64_t>(*due_ms - NowMs(), 0); };
-  work.run = [this, due_ms, period, on_due = std::move(on_due)] {
-    const std::int64_t now = NowMs();
-    if (now < *due_ms) return;
-    // The next run one period on; a timer that fell behind is not run in a
-    // burst to catch up.
-    *due_ms += period;
-    if (*due_ms <= now) *due_ms = now + period;
-    on_due();
-  };
-  return AddWork(std::move(work));
-}
-
-Poller::Timer Poller::AddWork(Work work) {
+Poller::Handle Poller::AddWork(DueWork& work) {
   const int id = next_id_++;
-  timers_.emplace(id, TimerEntry{std::make_shared<Work>(std::move(work))});
-  return Timer(this, id);
-}
-
-Poller::Timer Poller::AddWork(DueWork& work) {
-  return AddWork(Work{[&work] { return work.MsUntilDue(); }, [&work] { work.RunDue(); }});
+  work_.emplace(id, &work);
+  return Handle(this, id);
 }
 
 bool Poller::WaitOnce(std::int64_t timeout_ms) {
+  if (serving_) throw std::logic_error("a handler of the poller waited");
   std::int64_t wait = timeout_ms;
-  if (handlers_running_ == 0) {
-    for (const auto& [id, timer] : timers_) {
-      if (timer.running || !timer.work->ms_until_due) continue;
-      const std::int64_t left = timer.work->ms_until_due();
-      if (left >= 0 && (wait < 0 || left < wait)) wait = left;
-    }
+  for (const auto& [id, work] : work_) {
+    const std::int64_t left = work->MsUntilDue();
+    if (left >= 0 && (wait < 0 || left < wait)) wait = left;
   }
-  if (wait != 0 && before_sleep_ && !in_before_sleep_) {
-    in_before_sleep_ = true;
-    try {
-      before_sleep_();
-    } catch (...) {
-      in_before_sleep_ = false;
-      throw;
-    }
-    in_before_sleep_ = false;
-  }
+  if (wait != 0 && before_sleep_) before_sleep_();
 
   std::vector<pollfd> fds;
   std::vector<int> ids;
   for (const auto& [id, entry] : sources_) {
-    if (entry.events == 0 || entry.running || entry.fd < 0) continue;
+    if (entry.events == 0 || entry.fd < 0) continue;
     fds.push_back({entry.fd, entry.events, 0});
     ids.push_back(id);
   }
@@ -137,28 +96,28 @@ bool Poller::WaitOnce(std::int64_t timeout_ms) {
   for (std::size_t i = 0; i < fds.size(); ++i) {
     if (fds[i].revents == 0) continue;
     const auto it = sources_.find(ids[i]);
-    if (it == sources_.end() || it->second.running) continue;  // gone meanwhile
+    if (it == sources_.end()) continue;  // gone meanwhile
     const std::shared_ptr<Handler> handler = it->second.handler;
-    const Running<std::map<int, Entry>> running(sources_, ids[i], handlers_running_);
+    const Serving serving(serving_);
     (*handler)(fds[i].revents);
   }
-  if (handlers_running_ == 0) RunWork();
+  RunWork();
   return true;
 }
 
 void Poller::RunWork() {
   std::vector<int> ids;
-  for (const auto& [id, timer] : timers_) ids.push_back(id);
+  for (const auto& [id, work] : work_) ids.push_back(id);
   for (const int id : ids) {
-    const auto it = timers_.find(id);
-    if (it == timers_.end() || it->second.running || !it->second.work->run) continue;
-    const std::shared_ptr<Work> work = it->second.work;
-    const Running<std::map<int, TimerEntry>> running(timers_, id, handlers_running_);
-    work->run();
+    const auto it = work_.find(id);
+    if (it == work_.end()) continue;  // taken out by an earlier one
+    const Serving serving(serving_);
+    it->second->RunDue();
   }
 }
 
-bool Poller::WaitUntil(const std::function<bool()>& done, std::int64_t timeout_ms) {
+bool Poller::WaitUntil(const std::function<bool()>& done, std::int64_t timeout_ms,
+                       const std::function<void(std::int64_t left_ms)>& round) {
   const std::int64_t deadline = NowMs() + timeout_ms;
   while (!done()) {
     std::int64_t left = -1;
@@ -166,7 +125,11 @@ bool Poller::WaitUntil(const std::function<bool()>& done, std::int64_t timeout_m
       left = deadline - NowMs();
       if (left <= 0) return false;
     }
-    if (!WaitOnce(left)) throw std::system_error(errno, std::generic_category(), "poll");
+    if (round) {
+      round(left);
+    } else if (!WaitOnce(left)) {
+      throw std::system_error(errno, std::generic_category(), "poll");
+    }
   }
   return true;
 }

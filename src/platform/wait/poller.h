@@ -1,9 +1,10 @@
 #pragma once
 // The program's one wait. Every descriptor the program waits on is a source
-// of this poller, and every blocking wait (for a key, for the receiver's
-// reply, a timed pause, a sleep) goes through it: so whatever the panel
-// waits for, the network clients are served, the timers run, and what the
-// panel drew is on the screen first. It also owns the one monotonic clock.
+// of this poller, and every wait of the program (for a key, for the
+// receiver's reply, a timed pause, a sleep) goes through it: so whatever the
+// panel waits for, the network clients are served, due work runs, and what
+// the panel drew is on the screen first. It also owns the one monotonic
+// clock.
 //
 // The poller is built first and destroyed last; the terminal, the serial
 // line, the clock and the sockets take it in their constructors.
@@ -14,18 +15,21 @@
 //     source_.SetEvents(POLLIN | POLLOUT);  // also told when output may go
 //     source_.SetEvents(0);                 // nothing wanted: left out of poll()
 // The handler runs inside whatever wait is under way, with what poll()
-// reported (POLLHUP and POLLERR come whatever was asked). It may wait itself
-// (a network set that talks to the receiver): that inner wait serves every
-// source but the one whose handler runs, so no handler is entered twice.
-// A handler that throws ends the wait it runs in with its exception, so only
-// a source whose owner is the one waiting may throw.
+// reported (POLLHUP and POLLERR come whatever was asked). A handler that
+// throws ends the wait it runs in with its exception, so only a source whose
+// owner is the one waiting may throw.
 //
-// Adding a timer: the handler runs inside a wait every `period_ms`, the first
-// time one period after AddTimer; no wait sleeps past a timer that is due:
-//     timer_ = poller.AddTimer(1000, [this] { ReopenIfBack(); });
 // Work that falls due by its own reckoning (sets held until the serial line
-// has drained) is added the same way with AddWork. Timers and work run only
-// in waits that are not nested in a handler.
+// has drained, clients waiting for a fresh reading) is added with AddWork;
+// no wait sleeps past it, and it runs after every wake.
+//
+// Handlers never wait. A handler and a work's run take what is ready and
+// return: they never wait through the poller, nor call anything that does
+// (a sleep, a key wait, a reply wait); a wait begun inside one throws
+// std::logic_error. The program's only blocking calls outside the poller
+// belong to the serial line: a write that finds the driver's output queue
+// full waits for room (bounded: TermiosSerialLine::kWriteBoundMs), and the
+// line's hand-back at its close drains the queue and waits one byte's time.
 //
 // The before-sleep hook (the console's paint) runs before every poll() that
 // may block.
@@ -44,8 +48,8 @@ class Poller {
  public:
   using Handler = std::function<void(short revents)>;
 
-  // A place in the poller, a source's or a timer's, for as long as the
-  // handle lives.
+  // A place in the poller, a source's or a work's, for as long as the handle
+  // lives.
   class Handle {
    public:
     Handle() = default;
@@ -77,7 +81,6 @@ class Poller {
     friend class Poller;
     Source(Poller* poller, int id) : Handle(poller, id) {}
   };
-  using Timer = Handle;
 
   Poller() = default;
   Poller(const Poller&) = delete;
@@ -87,52 +90,37 @@ class Poller {
   std::int64_t NowMs() const;
 
   [[nodiscard]] Source Add(int fd, short events, Handler on_ready);
-  [[nodiscard]] Timer AddTimer(std::int64_t period_ms, std::function<void()> on_due);
-
-  struct Work {
-    // Milliseconds until the work falls due; negative: nothing is due. No
-    // wait sleeps past it.
-    std::function<std::int64_t()> ms_until_due;
-    // Called after every wake of a wait, due or not: it does what is due.
-    std::function<void()> run;
-  };
-  [[nodiscard]] Timer AddWork(Work work);
-  // The same for work that keeps its own reckoning; it must outlive the
-  // handle.
-  [[nodiscard]] Timer AddWork(DueWork& work);
+  // The work must outlive the handle.
+  [[nodiscard]] Handle AddWork(DueWork& work);
   // Runs before every poll() that may block; empty for none.
   void SetBeforeSleep(std::function<void()> hook) { before_sleep_ = std::move(hook); }
 
   // One poll() of at most `timeout_ms` (negative: no limit; 0: only a look,
   // without the hook), then the handlers of the sources it found ready and
-  // of the timers due. False when poll() failed (errno tells why); a signal
-  // that cuts it short is a wake, not a failure.
+  // the work. False when poll() failed (errno tells why); a signal that cuts
+  // it short is a wake, not a failure.
   bool WaitOnce(std::int64_t timeout_ms);
-  // WaitOnce after WaitOnce until `done()` holds or `timeout_ms` has passed
-  // (negative: no limit); returns done(). A failed poll() throws
-  // std::system_error.
-  bool WaitUntil(const std::function<bool()>& done, std::int64_t timeout_ms);
+  // The one deadline wait: rounds until `done()` holds or `timeout_ms` has
+  // passed (negative: no limit); returns done(). A round is WaitOnce of what
+  // is left, or `round(left_ms)` when given (an owner that reads its own
+  // descriptor after each wake; left_ms is negative for no limit). A failed
+  // poll() throws std::system_error.
+  bool WaitUntil(const std::function<bool()>& done, std::int64_t timeout_ms,
+                 const std::function<void(std::int64_t left_ms)>& round = {});
 
  private:
   struct Entry {
     int fd;
     short events;
     std::shared_ptr<Handler> handler;  // shared: a handler may remove its own source
-    bool running = false;              // its handler runs now: left out of inner waits
-  };
-  // A timer is work whose due time moves on by its period at each run.
-  struct TimerEntry {
-    std::shared_ptr<Work> work;  // shared: work may remove itself
-    bool running = false;
   };
   void RunWork();
 
   std::map<int, Entry> sources_;
-  std::map<int, TimerEntry> timers_;
+  std::map<int, DueWork*> work_;
   int next_id_ = 1;
   std::function<void()> before_sleep_;
-  bool in_before_sleep_ = false;
-  int handlers_running_ = 0;  // waits inside a handler run no timers or work
+  bool serving_ = false;  // a handler or a work's run is under way
 };
 
 // Adds `events` to a source's interest for as long as it lives (the length

@@ -261,50 +261,6 @@ TEST_F(NetworkPortTest, AStrengthReadAfterOwnSetGetsAFreshValueOrTimesOut) {
   }
 }
 
-// A set that waits on the receiver (a reply wait of the panel's) inside
-// its request, and notes when it begins and ends.
-class WaitingRig : public net::testing::FakeRigControl {
- public:
-  WaitingRig(Poller& poller, std::vector<std::string>& log) : poller_(poller), log_(log) {}
-  int SetFrequencyHz(std::int64_t hz) override {
-    log_.push_back("set begins");
-    if (on_set) on_set();
-    poller_.WaitUntil([] { return false; }, 150);
-    log_.push_back("set ends");
-    return FakeRigControl::SetFrequencyHz(hz);
-  }
-  net::VfoReading ReadVfo(net::Vfo which) const override {
-    log_.push_back("read");
-    return FakeRigControl::ReadVfo(which);
-  }
-  std::function<void()> on_set;
-
- private:
-  Poller& poller_;
-  std::vector<std::string>& log_;
-};
-
-TEST(NetworkListenerWaits, NoOtherRequestIsTakenWhileOneWaitsInsideItsSet) {
-  Poller poller;
-  TcpListener listener("127.0.0.1", 0);
-  std::vector<std::string> log;
-  WaitingRig rig(poller, log);
-  NetworkListener port(poller, listener, rig);
-  Client setter(listener.port());
-  Client reader(listener.port());
-  // The reader's question arrives while the set waits.
-  rig.on_set = [&] { reader.Send("f\n"); };
-  setter.Send("F 7000000\n");
-  std::string answer;
-  EXPECT_TRUE(poller.WaitUntil([&] {
-    answer += reader.Take();
-    return answer.size() >= 8;
-  }, 2000));
-  EXPECT_EQ(answer, "7000000\n");
-  EXPECT_EQ(log, (std::vector<std::string>{"set begins", "set ends", "read"}));
-  EXPECT_EQ(setter.Take(), "RPRT 0\n");
-}
-
 TEST(TcpListener, APortInUseIsOneClearLine) {
   TcpListener first("127.0.0.1", 0);
   try {

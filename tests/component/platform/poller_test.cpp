@@ -1,12 +1,15 @@
-// The one wait: sources on pipes, the before-sleep hook, timers, and waits
-// inside handlers. Real descriptors and the real clock, with bounds far above
-// what each case needs.
+// The one wait: sources on pipes, the before-sleep hook, due work, and the
+// refusal of waits inside handlers. Real descriptors and the real clock,
+// with bounds far above what each case needs.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -114,29 +117,46 @@ TEST(Poller, EventsDecideWhetherTheDescriptorIsWatched) {
   EXPECT_NE(seen & POLLHUP, 0);
 }
 
-TEST(Poller, AWaitInsideAHandlerServesTheOthersButNeverItsOwnSource) {
-  Poller poller;
-  Pipe first;
-  Pipe second;
-  int first_calls = 0;
-  int second_calls = 0;
-  bool nested_done = false;
-  Poller::Source other = poller.Add(second.read_end(), POLLIN, [&](short) {
-    second.Take();
-    ++second_calls;
-  });
-  Poller::Source source = poller.Add(first.read_end(), POLLIN, [&](short) {
-    ++first_calls;
-    // Still readable (nothing taken yet): an inner wait that polled this
-    // source would enter this handler again.
-    second.Put();
-    nested_done = poller.WaitUntil([&] { return second_calls > 0; }, kLongMs);
-    first.Take();
-  });
-  first.Put();
-  EXPECT_TRUE(poller.WaitUntil([&] { return nested_done; }, kLongMs));
-  EXPECT_EQ(first_calls, 1);
-  EXPECT_EQ(second_calls, 1);
+// Handlers never wait: a wait begun inside a source's handler or a work's
+// run is a fault of the program, refused at once.
+TEST(Poller, AWaitInsideAHandlerOrAWorksRunIsRefused) {
+  struct Waiting : DueWork {
+    std::function<void()> in_run;
+    std::int64_t MsUntilDue() override { return 0; }
+    void RunDue() override {
+      if (in_run) in_run();
+    }
+  };
+  const struct {
+    const char* what;
+    bool in_handler;  // else in the work's run
+    std::function<void(Poller&)> wait;
+  } cases[] = {
+      {"a look in a handler", true, [](Poller& p) { p.WaitOnce(0); }},
+      {"a wait in a handler", true, [](Poller& p) { p.WaitUntil([] { return false; }, kLongMs); }},
+      {"a look in a run", false, [](Poller& p) { p.WaitOnce(0); }},
+      {"a sleep in a run", false, [](Poller& p) { p.WaitUntil([] { return false; }, 10); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Poller poller;
+    Pipe pipe;
+    Waiting work;
+    Poller::Source source;
+    Poller::Handle place;
+    if (c.in_handler) {
+      source = poller.Add(pipe.read_end(), POLLIN, [&](short) { c.wait(poller); });
+      pipe.Put();
+    } else {
+      work.in_run = [&] { c.wait(poller); };
+      place = poller.AddWork(work);
+    }
+    EXPECT_THROW(poller.WaitOnce(kLongMs), std::logic_error);
+    // The fault leaves the poller as it was: the next wait is served.
+    work.in_run = {};
+    source.Reset();
+    EXPECT_TRUE(poller.WaitOnce(0));
+  }
 }
 
 TEST(Poller, AHandlerMayRemoveItsOwnSourceAndAddOthers) {
@@ -162,19 +182,35 @@ TEST(Poller, AHandlerMayRemoveItsOwnSourceAndAddOthers) {
   EXPECT_FALSE(poller.WaitUntil([] { return false; }, 30));
 }
 
-TEST(Poller, ATimerRunsEveryPeriodAndNoWaitSleepsPastIt) {
+// Work due by its own reckoning: no wait sleeps past it, and it runs after
+// every wake whether due or not (it does what is due itself).
+TEST(Poller, NoWaitSleepsPastDueWork) {
+  struct DueAt : DueWork {
+    explicit DueAt(Poller& p) : poller(p), due_ms(p.NowMs() + 100) {}
+    std::int64_t MsUntilDue() override { return done_ms < 0 ? std::max<std::int64_t>(due_ms - poller.NowMs(), 0) : -1; }
+    void RunDue() override {
+      ++runs;
+      if (done_ms < 0 && poller.NowMs() >= due_ms) done_ms = poller.NowMs();
+    }
+    Poller& poller;
+    std::int64_t due_ms;
+    std::int64_t done_ms = -1;
+    int runs = 0;
+  };
   Poller poller;
-  std::vector<std::int64_t> runs;
+  DueAt work(poller);
+  Poller::Handle place = poller.AddWork(work);
+  // No source: only the work wakes the wait, long before its bound.
   const std::int64_t start = poller.NowMs();
-  Poller::Timer timer = poller.AddTimer(100, [&] { runs.push_back(poller.NowMs() - start); });
-  // One wait without a limit still wakes for the timer.
-  EXPECT_TRUE(poller.WaitUntil([&] { return runs.size() == 3; }, kLongMs));
-  ASSERT_EQ(runs.size(), 3u);
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    EXPECT_GE(runs[i], static_cast<std::int64_t>(100 * (i + 1))) << i;
-  }
-  timer.Reset();
-  EXPECT_FALSE(poller.WaitUntil([&] { return runs.size() > 3; }, 250));
+  EXPECT_TRUE(poller.WaitUntil([&] { return work.done_ms >= 0; }, kLongMs));
+  EXPECT_LT(work.done_ms - start, kLongMs / 2);
+  EXPECT_GE(work.done_ms, work.due_ms);
+  EXPECT_GE(work.runs, 1);
+  // Taken out, it is neither asked nor run.
+  place.Reset();
+  const int runs = work.runs;
+  EXPECT_FALSE(poller.WaitUntil([] { return false; }, 30));
+  EXPECT_EQ(work.runs, runs);
 }
 
 }  // namespace
