@@ -21,13 +21,15 @@ constexpr int kLogSignal = 1003;
 constexpr int kLogInterval = 1004;
 constexpr int kFreqCorrection = 1005;
 constexpr int kWatchReceiver = 1006;
+constexpr int kLogbook = 1007;
 
 #define KORVANTA_SHARED_OPTIONS                                        \
   {"schedule", required_argument, nullptr, kSchedule},                 \
       {"log-signal", required_argument, nullptr, kLogSignal},          \
       {"log-interval", required_argument, nullptr, kLogInterval},      \
       {"freq-correction", required_argument, nullptr, kFreqCorrection}, \
-      {"watch-receiver", no_argument, nullptr, kWatchReceiver}
+      {"watch-receiver", no_argument, nullptr, kWatchReceiver},       \
+      {"logbook", required_argument, nullptr, kLogbook}
 
 const option kPanelOptions[] = {
     {"port", required_argument, nullptr, 'p'}, {"dir", required_argument, nullptr, 'd'},
@@ -122,9 +124,11 @@ CommandLine ParseCommandLine(Executable program, int argc, const char* const* ar
         break;
       case kSchedule:
       case kLogSignal:
+      case kLogbook:
         if (value.empty()) return UsageError(OptionName(options, code) + " needs a non-empty value");
-        (code == kSchedule ? result.options.desk.schedule_path
-                           : result.options.desk.signal_log_path) = value;
+        (code == kSchedule    ? result.options.desk.schedule_path
+         : code == kLogbook ? result.options.desk.logbook_path
+                            : result.options.desk.signal_log_path) = value;
         break;
       case kLogInterval: {
         const std::optional<std::int64_t> ms = IntervalMs(value);

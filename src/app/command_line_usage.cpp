@@ -16,12 +16,13 @@ std::string UsageText(Executable program, std::string_view default_port) {
       "      --log-signal FILE signal strength CSV; --log-interval SECONDS (1, 0: all)\n"
       "      --freq-correction VALUE  the receiver's error, Hz or ppm (as 1.5ppm)\n"
       "      --watch-receiver  show 'No receiver' on row 5; find a re-plugged adapter\n"
-      "  -h, --help            this text\n"
-      "  -V, --version         the version\n";
+      "      --logbook FILE    the W key appends a reception to FILE (CSV)\n"
+      "  -h, --help            this text (-V, --version: the version)\n";
   if (program == Executable::kDemo) {
     return "usage: korvanta-demo [-d DIRECTORY] [--listen [ADDRESS:]PORT]\n"
            "                     [--schedule FILE] [--log-signal F [--log-interval S]]\n"
            "                     [--freq-correction VALUE] [--watch-receiver]\n"
+           "                     [--logbook FILE]\n"
            "       korvanta-demo -h | -V\n"
            "The panel against a simulated receiver.\n"
            "  -d, --dir DIRECTORY   keep KORVAHST.DAT and KORVABAK.DAT there (default: a\n"

@@ -13,6 +13,13 @@ DeskSetup::DeskSetup(const DeskOptions& options) : options_(options) {
   if (!options.schedule_path.empty()) {
     schedule_ = std::make_unique<ScheduleFile>(options.schedule_path);
   }
+  if (!options.logbook_path.empty()) {
+    try {
+      logbook_ = std::make_unique<PosixAppendFile>(options.logbook_path);
+    } catch (const FileError& error) {
+      throw std::runtime_error(std::string("logbook: ") + error.what());
+    }
+  }
   if (!options.signal_log_path.empty()) {
     try {
       log_ = std::make_unique<PosixAppendFile>(options.signal_log_path);
@@ -25,12 +32,16 @@ DeskSetup::DeskSetup(const DeskOptions& options) : options_(options) {
 void DeskSetup::AttachTo(Program& program) const {
   ListenersDesk& desk = program.desk;
   desk.correction = options_.correction;
-  if (!schedule_ && !log_) return;
+  if (!schedule_ && !log_ && !logbook_) return;
   desk.utc = &utc_;
   if (schedule_) {
     desk.schedule = &schedule_->schedule();
     desk.schedule_source = schedule_.get();
     desk.start_message = ScheduleStartMessage(schedule_->schedule());
+  }
+  if (logbook_) {
+    desk.logbook = logbook_.get();
+    desk.logbook_header_due = logbook_->was_empty();
   }
   if (log_) {
     desk.signal_log = log_.get();

@@ -25,6 +25,7 @@ class DeskSetup {
   SystemUtcClock utc_;
   std::unique_ptr<ScheduleFile> schedule_;
   std::unique_ptr<PosixAppendFile> log_;
+  std::unique_ptr<PosixAppendFile> logbook_;
 };
 
 }  // namespace korvanta

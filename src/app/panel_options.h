@@ -23,6 +23,7 @@ struct DeskOptions {
   std::string signal_log_path;  // --log-signal: appended CSV
   std::int64_t log_interval_ms = 1000;  // --log-interval, 0: every poll
   FrequencyCorrection correction;       // --freq-correction
+  std::string logbook_path;             // --logbook: receptions appended by the W key
   friend bool operator==(const DeskOptions&, const DeskOptions&) = default;
 };
 

@@ -7,6 +7,7 @@
 #include "panel/identify_receiver.h"
 #include "panel/key_table.h"
 #include "panel/listeners_desk.h"
+#include "panel/logbook_key.h"
 #include "panel/main_screen.h"
 #include "panel/no_receiver_line.h"
 #include "panel/program.h"
@@ -117,6 +118,12 @@ LoopStep Dispatch(Program& p, const std::string& key) {
   // A prompt, a list or a screen of its own may take the screen; the strip
   // comes back with the main panel.
   HideStationStrip(p);
+  // Asked for alone (--logbook); a key the panel leaves free in every state.
+  // A typed entry as the others: the whole panel comes back after it.
+  if (IsLogbookKey(p, key)) {
+    LogReception(p);
+    return LoopStep::kFullRedraw;
+  }
   const KeyCommand* command = FindCommand(key);
   if (command == nullptr) {
     UnassignedKey(p);

@@ -36,8 +36,8 @@ void WriteStrip(Program& p, const StripRows& rows) {
   c.screen().MoveCursor(row, column);
 }
 
-// Says something on the prompt row for two seconds, as the panel's own
-// messages do.
+}  // namespace
+
 void TellOnPromptRow(Program& p, const std::string& message) {
   ClearPromptLine(p);
   p.console.PlaceCursor(kPromptRow, kPromptColumn);
@@ -45,6 +45,8 @@ void TellOnPromptRow(Program& p, const std::string& message) {
   p.console.Pause(2);
   p.console.PlaceCursor(kPromptRow, kPromptColumn);
 }
+
+namespace {
 
 // The name of the first memory (not marked deleted) at the dial frequency.
 std::string MemoryNameHere(const Program& p) {
@@ -122,15 +124,21 @@ void TellDeskStartMessage(Program& p) {
   TellOnPromptRow(p, message);
 }
 
+LogSetup SetUpNow(const Program& p) {
+  return {DialHz(p),
+          p.live.mode_name,
+          static_cast<int>(FilterBandwidth(p.live.filter)),
+          p.live.agc_name,
+          p.vfos.active,
+          MemoryNameHere(p)};
+}
+
 void LogSignalReading(Program& p, float value, float shown_db) {
   ListenersDesk& d = p.desk;
+  if (d.signal_log == nullptr && d.logbook == nullptr) return;
+  const LogSetup setup = SetUpNow(p);
+  if (d.logbook != nullptr) d.last_reading = DeskReading{setup, value, shown_db};
   if (d.signal_log == nullptr) return;
-  const LogSetup setup{DialHz(p),
-                       p.live.mode_name,
-                       static_cast<int>(FilterBandwidth(p.live.filter)),
-                       p.live.agc_name,
-                       p.vfos.active,
-                       MemoryNameHere(p)};
   const LogReading reading{d.utc->UnixMs(), value, shown_db};
   WriteLog(p, d.log_interval.Add(setup, reading, p.console.clock().MonotonicMs()));
 }

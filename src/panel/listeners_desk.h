@@ -3,6 +3,7 @@
 // signal log written, the start-up message told (listeners_desk_state.h
 // holds what the run was given).
 #include <cstdint>
+#include <string>
 
 #include "panel/listeners_desk_state.h"
 
@@ -25,6 +26,13 @@ void TellDeskStartMessage(Program& program);
 void LogSignalReading(Program& program, float value, float shown_db);
 // The last, unfinished interval, at the end of the run.
 void FinishSignalLog(Program& program);
+
+// Says something on the prompt row for two seconds (a key cuts it short),
+// as the panel's own messages do.
+void TellOnPromptRow(Program& program, const std::string& message);
+
+// The set-up on the receiver now, as a reading is attributed to it.
+LogSetup SetUpNow(const Program& program);
 
 // The dial frequency in Hz, as the network port gives it.
 std::int64_t DialHz(const Program& program);

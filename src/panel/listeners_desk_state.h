@@ -3,16 +3,24 @@
 // (rows 20-23), the signal log, the frequency correction. All off unless
 // the run is given them; off, the panel is exactly as without this.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/frequency_correction.h"
 #include "desk/schedule_entry.h"
 #include "desk/schedule_source.h"
 #include "desk/signal_log.h"
+#include "desk/strength_scale.h"
 #include "seams/append_file.h"
 #include "seams/utc_clock.h"
 
 namespace korvanta {
+
+struct DeskReading {
+  LogSetup setup;
+  float raw = 0;
+  float shown_db = 0;
+};
 
 struct ListenersDesk {
   const UtcClock* utc = nullptr;  // set whenever a schedule or a log is
@@ -25,6 +33,13 @@ struct ListenersDesk {
   SignalLogInterval log_interval{1000};
   FrequencyCorrection correction;
   std::string start_message;  // told once, after the first full panel
+
+  // The logbook (--logbook): the W key appends a reception to it.
+  AppendFile* logbook = nullptr;  // null also once a write failed
+  bool logbook_header_due = false;
+  StrengthScale strength_scale;  // raw readings in dBm
+  // The last reading, with the set-up it was attributed to.
+  std::optional<DeskReading> last_reading;
 
   // What the strip shows now, so that it is redrawn only on a change.
   bool strip_shown = false;

@@ -37,7 +37,13 @@ PanelOptions Options(std::string port, std::string dir = ".", std::string trace 
 PanelOptions Desk(std::string schedule, std::string log = "", std::int64_t interval_ms = 1000,
                   FrequencyCorrection correction = {}, std::string port = kDefault) {
   PanelOptions options = Options(std::move(port));
-  options.desk = {std::move(schedule), std::move(log), interval_ms, correction};
+  options.desk = {std::move(schedule), std::move(log), interval_ms, correction, ""};
+  return options;
+}
+
+PanelOptions Logbook(std::string path) {
+  PanelOptions options = Desk("");
+  options.desk.logbook_path = std::move(path);
   return options;
 }
 
@@ -187,6 +193,8 @@ TEST(CommandLine, TheDesksOptionsOnBothPrograms) {
       {{"--freq-correction", "0"}, nullptr, Action::kRun, Desk("")},
       {{"--watch-receiver"}, nullptr, Action::kRun, Watching(Desk(""))},
       {{"--watch-receiver=yes"}, nullptr, Action::kUsageError, {}, "unknown option"},
+      {{"--logbook", "book.csv"}, nullptr, Action::kRun, Logbook("book.csv")},
+      {{"--logbook="}, nullptr, Action::kUsageError, {}, "--logbook needs a non-empty value"},
       {{"--schedule"}, nullptr, Action::kUsageError, {}, "--schedule needs a value"},
       {{"--schedule="}, nullptr, Action::kUsageError, {}, "--schedule needs a non-empty value"},
       {{"--log-signal="}, nullptr, Action::kUsageError, {}, "--log-signal needs a non-empty value"},
