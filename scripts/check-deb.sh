@@ -5,7 +5,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
-cmake --build "$build" -j"$(nproc)" --target korvanta korvanta-demo korvanta-sim korvanta-scan korvanta-mem
+cmake --build "$build" -j"$(nproc)" --target korvanta korvanta-demo korvanta-sim korvanta-scan korvanta-mem \
+  korvanta-log
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls -t "$build"/korvanta_*.deb | head -n 1)
 echo "package: $deb"
@@ -13,14 +14,15 @@ dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
 echo "contents:"
 dpkg-deb --contents "$deb" | awk '{print "  " $6}'
 for f in ./usr/bin/korvanta ./usr/bin/korvanta-demo ./usr/bin/korvanta-sim ./usr/bin/korvanta-scan \
-  ./usr/bin/korvanta-mem ./usr/share/man/man1/korvanta.1.gz ./usr/share/man/man1/korvanta-scan.1.gz \
-  ./usr/share/man/man1/korvanta-mem.1.gz ./usr/share/doc/korvanta/README.Debian; do
+  ./usr/bin/korvanta-mem ./usr/bin/korvanta-log ./usr/share/man/man1/korvanta.1.gz ./usr/share/man/man1/korvanta-scan.1.gz \
+  ./usr/share/man/man1/korvanta-mem.1.gz ./usr/share/man/man1/korvanta-log.1.gz \
+  ./usr/share/doc/korvanta/README.Debian; do
   dpkg-deb --contents "$deb" | awk '{print $6}' | grep -qx "$f" || { echo "missing in package: $f" >&2; exit 1; }
 done
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
-for b in korvanta korvanta-demo korvanta-sim korvanta-scan korvanta-mem; do
+for b in korvanta korvanta-demo korvanta-sim korvanta-scan korvanta-mem korvanta-log; do
   if ldd "$root/usr/bin/$b" | grep -q "not found"; then
     echo "$b: missing libraries" >&2; ldd "$root/usr/bin/$b" >&2; exit 1
   fi
