@@ -1,0 +1,91 @@
+#include "app/rec_timers.h"
+
+#include <time.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "base/terminal_safe_text.h"
+#include "desk/utc_time.h"
+#include "rec/name_template.h"
+#include "rec/station_airings.h"
+#include "rec/timer_file.h"
+#include "rec/timer_plan.h"
+#include "rec/timer_runner.h"
+
+namespace korvanta {
+namespace {
+
+void Tell(const std::string& text) { std::fprintf(stderr, "korvanta-rec: %s\n", TerminalSafeText(text).c_str()); }
+
+// Local time only for the eye: "Tue 17:00 CET".
+std::string LocalText(std::int64_t utc_ms) {
+  const time_t t = static_cast<time_t>(utc_ms / 1000);
+  tm local{};
+  localtime_r(&t, &local);
+  char text[64];
+  std::strftime(text, sizeof text, "%a %Y-%m-%d %H:%M %Z", &local);
+  return text;
+}
+
+std::string TuneText(const rec::TimerTune& t) {
+  if (t.kind == rec::TuneKind::kMemory) return "memory " + std::to_string(t.memory);
+  std::string text = rec::KhzText(t.hz) + " kHz";
+  if (!t.mode.empty()) text += " " + t.mode;
+  if (t.filter_hz > 0) text += " " + std::to_string(t.filter_hz);
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::vector<rec::TimerEvent>> LoadTimers(const std::string& path, const Schedule* schedule,
+                                                       std::int64_t now_ms) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  if (!in) {
+    Tell("cannot read the timers " + path);
+    return std::nullopt;
+  }
+  const rec::TimerFile file = rec::ReadTimerFile(bytes.str());
+  for (const rec::TimerFileProblem& p : file.problems) Tell(path + ":" + std::to_string(p.line) + ": " + p.text);
+  if (!file.problems.empty()) return std::nullopt;
+  std::vector<rec::TimerEvent> events = file.events;
+  for (const rec::TimerEvent& e : events) {
+    if (e.tune.kind == rec::TuneKind::kMemory) {
+      Tell(path + ":" + std::to_string(e.line) + ": memory tuning is not served through the network port yet; give the frequency and mode");
+      return std::nullopt;
+    }
+    if (e.tune.kind == rec::TuneKind::kStation && schedule == nullptr) {
+      Tell(path + ":" + std::to_string(e.line) + ": every airing of a station needs --schedule FILE");
+      return std::nullopt;
+    }
+  }
+  if (schedule != nullptr) {
+    rec::Expanded expanded = rec::ExpandStations(events, *schedule, now_ms);
+    for (const std::string& left : expanded.left_out) Tell("left out: " + left);
+    events = std::move(expanded.events);
+  }
+  if (const std::optional<std::string> overlap = rec::OverlapProblem(events, now_ms)) {
+    Tell(path + ": " + *overlap + "; one receiver cannot do both");
+    return std::nullopt;
+  }
+  return events;
+}
+
+void ListComing(const std::vector<rec::TimerEvent>& events, std::int64_t now_ms) {
+  const rec::TimerRunner runner(events, now_ms);
+  std::vector<bool> shown(events.size(), false);
+  std::printf("%-24s %-22s %-28s %s\n", "event", "next start UTC", "local", "tune");
+  for (const rec::Occurrence& o : runner.Coming()) {
+    if (shown[o.event] || o.end_ms <= now_ms) continue;
+    shown[o.event] = true;
+    const rec::TimerEvent& e = events[o.event];
+    const std::string utc = IsoUtcText(o.start_ms).substr(0, 16) + "Z";
+    std::printf("%-24s %-22s %-28s %s%s\n", TerminalSafeText(e.name).c_str(), utc.c_str(), LocalText(o.start_ms).c_str(),
+                TuneText(e.tune).c_str(), e.record ? "" : " (listen)");
+  }
+}
+
+}  // namespace korvanta
