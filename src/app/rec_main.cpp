@@ -18,6 +18,7 @@
 #include "base/terminal_safe_text.h"
 #include "desk/schedule_lookup.h"
 #include "desk/utc_time.h"
+#include "seams/file_system.h"
 #include "platform/audio/alsa_capture.h"
 #include "platform/files/posix_append_file.h"
 #include "platform/signals/stop_request.h"
@@ -278,7 +279,7 @@ int Record(const RecOptions& o, std::optional<TimerRunner> timers, const scan::S
       if (show_progress) Progress(s, 79);
       next_second += 1000;
     }
-    if (o.duration_s > 0 && mono - start_mono >= static_cast<std::int64_t>(o.duration_s * 1000)) break;
+    if (o.duration_s > 0 && static_cast<double>(frames_read) >= o.duration_s * capture.rate()) break;
     if (s.timers && !s.timers->NextDueMs() && !recorder.Recording()) break;
   }
   const std::int64_t end = UtcMs();
@@ -311,6 +312,10 @@ int main(int argc, char** argv) {
       return 2;
     }
     return Record(o, std::move(timers), schedule.get());
+  } catch (const FileError& failure) {
+    std::fprintf(stderr, "korvanta-rec: %s: %s\n", TerminalSafeText(failure.what()).c_str(),
+                 TerminalSafeText(failure.reason()).c_str());
+    return 1;
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "korvanta-rec: %s\n", TerminalSafeText(failure.what()).c_str());
     return 1;

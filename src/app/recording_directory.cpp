@@ -18,7 +18,7 @@ void RecordingDirectory::MakeFolderFor(const std::string& path) const {
   if (slash == std::string::npos) return;
   const std::string folder = Full(path.substr(0, slash));
   if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
-    throw FileError(ErrorNumber::kPathFileAccessError, folder, std::strerror(errno));
+    throw FileError(ErrorNumber::kPathFileAccessError, "cannot make the folder " + folder, std::strerror(errno));
   }
 }
 

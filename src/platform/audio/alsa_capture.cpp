@@ -7,6 +7,10 @@ namespace {
 
 snd_pcm_t* Pcm(void* p) { return static_cast<snd_pcm_t*>(p); }
 
+// ALSA's own diagnostics would go to standard error beside ours; the
+// failure is told once, by the code that meets it.
+void Quiet(const char*, int, const char*, int, const char*, ...) {}
+
 [[noreturn]] void Fail(const std::string& device, const char* what, int code) {
   throw AudioError("cannot " + std::string(what) + " the audio device \"" + device + "\": " + snd_strerror(code) +
                    " (choose one with --audio-device NAME; arecord -L lists them)");
@@ -15,6 +19,7 @@ snd_pcm_t* Pcm(void* p) { return static_cast<snd_pcm_t*>(p); }
 }  // namespace
 
 AlsaCapture::AlsaCapture(const std::string& device, unsigned rate, unsigned channels) : device_(device) {
+  snd_lib_error_set_handler(Quiet);
   snd_pcm_t* pcm = nullptr;
   // Non-blocking open: a device another program holds fails at once.
   int rc = snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK);

@@ -25,7 +25,7 @@ int FormatCode(SoundFormat format) {
 }
 
 [[noreturn]] void Fail(const std::string& path, const std::string& reason) {
-  throw FileError(ErrorNumber::kDeviceIoError, path, reason);
+  throw FileError(ErrorNumber::kDeviceIoError, "cannot write the recording " + path, reason);
 }
 
 }  // namespace
@@ -36,14 +36,14 @@ SndfileWriter::SndfileWriter(const std::string& path, SoundFormat format, int ra
   fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd_ < 0) {
     const int err = errno;
-    throw FileError(err == ENOSPC ? ErrorNumber::kDiskFull : ErrorNumber::kPathFileAccessError, path,
-                    std::strerror(err));
+    throw FileError(err == ENOSPC ? ErrorNumber::kDiskFull : ErrorNumber::kPathFileAccessError,
+                    "cannot create the recording " + path, std::strerror(err));
   }
   SF_INFO info{};
   info.samplerate = rate;
   info.channels = channels;
   info.format = FormatCode(format);
-  file_ = sf_open_fd(fd_, SFM_RDWR, &info, SF_FALSE);
+  file_ = sf_open_fd(fd_, SFM_WRITE, &info, SF_FALSE);
   if (file_ == nullptr) {
     const std::string reason = sf_strerror(nullptr);
     ::close(fd_);
