@@ -33,7 +33,7 @@ std::string MedP90(std::vector<double> v, const char* unit, int digits) {
 }
 
 // A season's worth of lines in the EiBi CSV form, with each day form, spans
-// past midnight and validity dates among them.
+// past midnight and validity dates (DDMM) among them.
 std::string Generate(int lines, std::mt19937& rng) {
   const char* days[] = {"", "", "", "Mo-Fr", "Sa,Su", "1245", "irr", "Tu", "We-Su"};
   const char* languages[] = {"E", "F", "S", "A", "R", "Hi", "CC", "-TS", "G", "Pt"};
@@ -49,8 +49,8 @@ std::string Generate(int lines, std::mt19937& rng) {
     std::snprintf(line, sizeof line, "%d%s;%02d%02d-%02d%02d;%s;XYZ;Station number %d;%s;%s;;1;%s;%s\n",
                   khz(rng), pick(rng) < 10 ? ".5" : "", start / 60, start % 60,
                   end == 0 ? 24 : end / 60, end % 60, days[pick(rng) % 9], i,
-                  languages[pick(rng) % 10], targets[pick(rng) % 8], pick(rng) < 5 ? "1101" : "",
-                  pick(rng) < 5 ? "0315" : "");
+                  languages[pick(rng) % 10], targets[pick(rng) % 8], pick(rng) < 5 ? "0111" : "",
+                  pick(rng) < 5 ? "1503" : "");  // DDMM, as the files write them
     text += line;
   }
   return text;
