@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/listen_address.h"
-#include "desk/frequency_correction.h"
+#include "desk/frequency_correction_text.h"
 
 namespace korvanta {
 namespace {

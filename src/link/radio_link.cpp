@@ -21,7 +21,7 @@ auto RadioLink::Guarded(F&& f) -> decltype(f()) {
     // plugged back in gets its old name again.
     if (error.kind() == ErrorNumber::kDeviceIoError || error.kind() == ErrorNumber::kDeviceTimeout) {
       channel_failed_ = true;
-      port_.Close();
+      line_.Close();
     }
     throw;
   }
@@ -29,8 +29,8 @@ auto RadioLink::Guarded(F&& f) -> decltype(f()) {
 
 void RadioLink::Open() {
   Guarded([&] {
-    if (port_.IsOpen()) port_.Close();
-    port_.Open(path_);
+    if (line_.IsOpen()) line_.Close();
+    line_.Open(path_);
   });
   // Bytes taken from the old channel belong to it, not to the new one.
   pending_.clear();
@@ -38,28 +38,28 @@ void RadioLink::Open() {
 }
 
 void RadioLink::Close() {
-  port_.Close();
+  line_.Close();
   pending_.clear();
 }
 
 std::size_t RadioLink::BytesWaiting() {
   try {
-    return pending_.size() + Guarded([&] { return port_.BytesWaiting(); });
+    return pending_.size() + Guarded([&] { return line_.BytesWaiting(); });
   } catch (const RunTimeError&) {
     return pending_.size();
   }
 }
 
 const std::string& RadioLink::PeekWaiting() {
-  const std::size_t count = Guarded([&] { return port_.BytesWaiting(); });
-  if (count > 0) pending_ += Guarded([&] { return port_.Read(count); });
+  const std::size_t count = Guarded([&] { return line_.BytesWaiting(); });
+  if (count > 0) pending_ += Guarded([&] { return line_.Read(count); });
   return pending_;
 }
 
 std::string RadioLink::ReadAllWaiting() {
-  const std::size_t count = Guarded([&] { return port_.BytesWaiting(); });
+  const std::size_t count = Guarded([&] { return line_.BytesWaiting(); });
   std::string fresh;
-  if (count > 0) fresh = Guarded([&] { return port_.Read(count); });
+  if (count > 0) fresh = Guarded([&] { return line_.Read(count); });
   std::string answer = std::move(pending_);
   pending_.clear();
   answer += fresh;
@@ -72,7 +72,7 @@ void RadioLink::SendRaw(std::string_view bytes) {
   // the channel is opened again, instead of failing every key that sends.
   if (channel_failed_) return;
   try {
-    Guarded([&] { port_.Write(bytes); });
+    Guarded([&] { line_.Write(bytes); });
     const double now = static_cast<double>(clock_.MonotonicMs());
     line_free_at_ms_ = std::max(line_free_at_ms_, now) + static_cast<double>(bytes.size()) * kLineByteMs;
   } catch (const RunTimeError&) {
@@ -143,13 +143,13 @@ void RadioLink::ReplyDelay(const std::function<bool(std::string_view)>& answered
 bool RadioLink::WaitForBytes(std::size_t count, std::int64_t timeout_ms) {
   if (pending_.size() > count) return true;
   const std::size_t more = count - pending_.size();
-  return Guarded([&] { return port_.WaitForBytes(more, timeout_ms); });
+  return Guarded([&] { return line_.WaitForBytes(more, timeout_ms); });
 }
 
 std::int64_t RadioLink::MsUntilDrained() {
   const double now = static_cast<double>(clock_.MonotonicMs());
   if (now < line_free_at_ms_) return static_cast<std::int64_t>(std::ceil(line_free_at_ms_ - now));
-  const std::size_t queued = port_.IsOpen() ? port_.OutputQueued() : 0;
+  const std::size_t queued = line_.IsOpen() ? line_.OutputQueued() : 0;
   if (queued == 0) return 0;
   return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(static_cast<double>(queued) * kLineByteMs)));
 }
@@ -158,8 +158,8 @@ void RadioLink::DrainUntilQuiet() {
   const std::int64_t bound = clock_.MonotonicMs() + timings_.drain_bound_ms;
   for (;;) {
     pending_.clear();
-    const std::size_t count = Guarded([&] { return port_.BytesWaiting(); });
-    if (count > 0) Guarded([&] { return port_.Read(count); });
+    const std::size_t count = Guarded([&] { return line_.BytesWaiting(); });
+    if (count > 0) Guarded([&] { return line_.Read(count); });
     const std::int64_t left = bound - clock_.MonotonicMs();
     if (left <= 0) return;
     if (!WaitForBytes(0, std::min(left, timings_.drain_quiet_ms))) return;

@@ -26,8 +26,8 @@ struct LinkTimings {
 
 class RadioLink {
  public:
-  RadioLink(SerialLine& port, Clock& clock, std::string path, LinkTimings timings = {})
-      : port_(port), clock_(clock), path_(std::move(path)), timings_(timings) {}
+  RadioLink(SerialLine& line, Clock& clock, std::string path, LinkTimings timings = {})
+      : line_(line), clock_(clock), path_(std::move(path)), timings_(timings) {}
 
   // OpenRadioLink: closes the channel if open, opens it again. Sends nothing.
   void Open();
@@ -39,7 +39,7 @@ class RadioLink {
   // The bytes waiting, without taking them (they move into the link's own
   // buffer, which BytesWaiting and the reads count first).
   const std::string& PeekWaiting();
-  // The bytes already taken from the port, without looking at the line.
+  // The bytes already taken from the line, without looking at it again.
   const std::string& Taken() const { return pending_; }
   // The clean-up before a query: one field of the waiting bytes is thrown
   // away. Waits for the field's end at most discard_bound_ms in all; then
@@ -84,20 +84,19 @@ class RadioLink {
   void set_delay_count(int count) { delay_count_ = count; }
 
   const LinkTimings& timings() const { return timings_; }
-  SerialLine& port() { return port_; }
   Clock& clock() { return clock_; }
 
  private:
-  // Marks the channel as failed and closes it when a port operation finds
+  // Marks the channel as failed and closes it when a line operation finds
   // the line gone or stalled, then rethrows.
   template <typename F>
   auto Guarded(F&& f) -> decltype(f());
 
-  SerialLine& port_;
+  SerialLine& line_;
   Clock& clock_;
   std::string path_;
   LinkTimings timings_;
-  std::string pending_;  // bytes taken from the port but not yet read
+  std::string pending_;  // bytes taken from the line but not yet read
   double line_free_at_ms_ = 0;  // when the last byte written is through
   std::string receiver_id_;
   bool channel_failed_ = false;

@@ -40,9 +40,8 @@ void ClientSession::Resume(bool give_up) {
 
 bool ClientSession::WaitsForFreshStrength(const Request& request) const {
   if (own_set_mark_ == 0 || request.command == nullptr) return false;
-  if (request.command->long_name != "get_level" || request.arguments.empty()) return false;
-  const std::string& level = request.arguments.front();
-  if (level != "STRENGTH" && level != "RAWSTR") return false;
+  const auto reads_strength = request.command->reads_strength;
+  if (reads_strength == nullptr || !reads_strength(request)) return false;
   return !rig_.StrengthFreshFor(own_set_mark_);
 }
 

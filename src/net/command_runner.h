@@ -8,13 +8,8 @@ namespace korvanta::net {
 
 // An unknown or incomplete request is "not available"; any other runs its
 // table row's handler. A set is checked first (unknown level, bad value:
-// not available, invalid parameter), then goes through WhenAllowed.
+// not available, invalid parameter), then goes to the panel, which takes
+// every set (holding it while the operator is busy).
 Answer RunRequest(const Request& request, RigControl& rig);
-
-// The call's code, or kRejected without calling while sets are not allowed.
-template <typename Call>
-int WhenAllowed(RigControl& rig, Call call) {
-  return rig.SetsAllowed() ? call() : kRejected;
-}
 
 }  // namespace korvanta::net

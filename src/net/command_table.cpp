@@ -21,7 +21,7 @@ constexpr CommandInfo kCommands[] = {
     {'V', "set_vfo", 1, kReport, {}, SetVfo},
     {'v', "get_vfo", 0, kValues, {"VFO"}, GetVfo},
     {'L', "set_level", 2, kReport, {}, SetLevel, kVfo},
-    {'l', "get_level", 1, kValues, {}, GetLevel, kVfo},  // the value has no key
+    {'l', "get_level", 1, kValues, {}, GetLevel, kVfo, ReadsStrength},  // the value has no key
     {'s', "get_split_vfo", 0, kValues, {"Split", "TX VFO"}, GetSplitVfo, kVfo},
     {'t', "get_ptt", 0, kValues, {"PTT"}, GetPtt, kVfo},
     {'_', "get_info", 0, kValues, {"Info"}, GetInfo},

@@ -35,6 +35,10 @@ struct CommandInfo {
   // Takes a VFO name before its arguments ("F VFOA 7074000", "f currVFO"),
   // whatever \chk_vfo answered.
   bool takes_vfo = false;
+  // Set for a command that can read the signal strength: whether this
+  // request does. After the client's own set such a read waits for a
+  // reading taken since.
+  bool (*reads_strength)(const Request& request) = nullptr;
 };
 
 // A short name is one character; a long name is given without its '\'.

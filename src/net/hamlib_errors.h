@@ -7,7 +7,6 @@ inline constexpr int kOk = 0;
 inline constexpr int kInvalidParameter = -1;  // "Invalid parameter"
 inline constexpr int kTimedOut = -5;          // "Communication timed out"
 inline constexpr int kProtocolError = -8;     // "Protocol error"
-inline constexpr int kRejected = -9;          // "Command rejected by the rig"
 inline constexpr int kNotAvailable = -11;     // "Feature not available"
 
 }  // namespace korvanta::net

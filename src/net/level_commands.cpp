@@ -30,39 +30,68 @@ int SetLevelValue(std::string_view level, std::string_view value, RigControl& ri
   if (level == "AF") {
     const std::optional<double> af = ParseNumber(value);
     if (!af || *af < 0 || *af > 1) return kInvalidParameter;
-    return WhenAllowed(rig, [&] { return rig.SetAfLevel(*af); });
+    return rig.SetAfLevel(*af);
   }
   if (level == "AGC") {
     const std::optional<int> code = SmallWholeNumber(value);
     const std::optional<Agc> agc = code ? AgcFromCode(*code) : std::nullopt;
     if (!agc) return kInvalidParameter;
-    return WhenAllowed(rig, [&] { return rig.SetAgcSpeed(*agc); });
+    return rig.SetAgcSpeed(*agc);
   }
   if (IsBfoLevel(level)) {
     const std::optional<int> hz = SmallWholeNumber(value);
     if (!hz) return kInvalidParameter;
-    return WhenAllowed(rig, [&] { return rig.SetCwPitchHz(*hz); });
+    return rig.SetCwPitchHz(*hz);
   }
   return kNotAvailable;
+}
+
+Answer ReadRawStrength(const RigControl& rig) {
+  const std::optional<int> raw = rig.RawStrength();
+  return raw ? Value(std::to_string(*raw)) : Code(kNotAvailable);
+}
+
+Answer ReadStrength(const RigControl& rig) {
+  const std::optional<double> db = rig.StrengthDb();
+  return db ? Value(std::to_string(StrengthOverS9(*db))) : Code(kNotAvailable);
+}
+
+// The levels get_level reads. A strength read is answered only from a
+// reading fresh for the client's own last set (client_session.h).
+struct LevelRead {
+  std::string_view name;
+  Answer (*read)(const RigControl& rig);
+  bool strength;
+};
+
+constexpr LevelRead kLevelReads[] = {
+    {"AF", [](const RigControl& rig) { return Value(FixedText(rig.AfLevel())); }, false},
+    {"AGC", [](const RigControl& rig) { return Value(std::to_string(AgcCode(rig.AgcSpeed()))); }, false},
+    {"CWPITCH", [](const RigControl& rig) { return Value(std::to_string(rig.CwPitchHz())); }, false},
+    {"IF", [](const RigControl& rig) { return Value(std::to_string(rig.CwPitchHz())); }, false},
+    {"RAWSTR", ReadRawStrength, true},
+    {"STRENGTH", ReadStrength, true},
+};
+
+const LevelRead* FindLevelRead(std::string_view name) {
+  for (const LevelRead& level : kLevelReads) {
+    if (level.name == name) return &level;
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 Answer GetLevel(const Request& request, RigControl& rig) {
-  const std::string& level = request.arguments[0];
   if (!TargetVfo(request, rig)) return Code(kInvalidParameter);
-  if (level == "AF") return Value(FixedText(rig.AfLevel()));
-  if (level == "AGC") return Value(std::to_string(AgcCode(rig.AgcSpeed())));
-  if (IsBfoLevel(level)) return Value(std::to_string(rig.CwPitchHz()));
-  if (level == "RAWSTR") {
-    const std::optional<int> raw = rig.RawStrength();
-    return raw ? Value(std::to_string(*raw)) : Code(kNotAvailable);
-  }
-  if (level == "STRENGTH") {
-    const std::optional<double> db = rig.StrengthDb();
-    return db ? Value(std::to_string(StrengthOverS9(*db))) : Code(kNotAvailable);
-  }
-  return Code(kNotAvailable);
+  const LevelRead* level = FindLevelRead(request.arguments[0]);
+  return level != nullptr ? level->read(rig) : Code(kNotAvailable);
+}
+
+bool ReadsStrength(const Request& request) {
+  if (request.arguments.empty()) return false;
+  const LevelRead* level = FindLevelRead(request.arguments.front());
+  return level != nullptr && level->strength;
 }
 
 Answer SetLevel(const Request& request, RigControl& rig) {

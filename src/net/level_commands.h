@@ -8,5 +8,7 @@ namespace korvanta::net {
 
 Answer SetLevel(const Request& request, RigControl& rig);
 Answer GetLevel(const Request& request, RigControl& rig);
+// Whether a get_level request reads the signal strength (STRENGTH, RAWSTR).
+bool ReadsStrength(const Request& request);
 
 }  // namespace korvanta::net

@@ -82,10 +82,6 @@ class RigControl {
   // set up to `mark` had gone onto the line, or when no such poll will come
   // (no receiver).
   virtual bool StrengthFreshFor(std::uint64_t /*mark*/) const { return true; }
-
-  // False while the panel cannot take a change (a prompt is open, a sweep
-  // runs): every set is then answered "rejected" without a call.
-  virtual bool SetsAllowed() const = 0;
 };
 
 }  // namespace korvanta::net

@@ -38,7 +38,7 @@ Answer SetFreq(const Request& request, RigControl& rig) {
   if (!hz || *hz < rig.Facts().lowest_hz || *hz > rig.Facts().highest_hz || !NamesVfoInUse(request, rig)) {
     return Code(kInvalidParameter);
   }
-  return Code(WhenAllowed(rig, [&] { return rig.SetFrequencyHz(*hz); }));
+  return Code(rig.SetFrequencyHz(*hz));
 }
 
 Answer GetFreq(const Request& request, RigControl& rig) {
@@ -58,7 +58,7 @@ Answer SetMode(const Request& request, RigControl& rig) {
   const int hz = *passband == -1  ? 0
                  : *passband == 0 ? NormalPassbandHz(rig.Facts(), *mode)
                                   : static_cast<int>(*passband);
-  return Code(WhenAllowed(rig, [&] { return rig.SetMode(*mode, hz); }));
+  return Code(rig.SetMode(*mode, hz));
 }
 
 Answer GetMode(const Request& request, RigControl& rig) {
@@ -73,8 +73,8 @@ Answer SetVfo(const Request& request, RigControl& rig) {
   const std::string& token = request.arguments[0];
   const std::optional<Vfo> vfo = VfoFromToken(token, rig.ActiveVfo());
   if (!vfo) return Code(kInvalidParameter);
-  if (*vfo == rig.ActiveVfo()) return Code(WhenAllowed(rig, [] { return kOk; }));
-  return Code(WhenAllowed(rig, [&] { return rig.SetVfo(*vfo); }));
+  if (*vfo == rig.ActiveVfo()) return Code(kOk);
+  return Code(rig.SetVfo(*vfo));
 }
 
 Answer GetVfo(const Request&, RigControl& rig) {

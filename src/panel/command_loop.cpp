@@ -101,7 +101,7 @@ std::optional<std::string> WaitForCommandKey(Program& p, Console::PaintHold& fra
     if (p.link.ReceiverKnown()) continue;
     if (!p.watch_receiver || !p.link.ChannelFailed()) {
       c.WaitForKey(-1);
-    } else if (!c.WaitForKey(kReplugCheckMs) && PortCameBack(p)) {
+    } else if (!c.WaitForKey(kReplugCheckMs) && LineCameBack(p)) {
       return std::nullopt;
     }
   }

@@ -88,9 +88,6 @@ constexpr std::array<CodeCommand, 13> kCodes{{
 
 }  // namespace
 
-const std::array<LetterCommand, 11>& LetterCommands() { return kLetters; }
-const std::array<CodeCommand, 13>& CodeCommands() { return kCodes; }
-
 const KeyCommand* FindCommand(std::string_view key) {
   if (key.empty()) return nullptr;
   if (key.size() == 1) {

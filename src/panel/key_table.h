@@ -28,9 +28,6 @@ struct CodeCommand {
   KeyCommand command;
 };
 
-const std::array<LetterCommand, 11>& LetterCommands();
-const std::array<CodeCommand, 13>& CodeCommands();
-
 // The command for a key text, or nullptr for an unassigned key.
 const KeyCommand* FindCommand(std::string_view key);
 

@@ -14,9 +14,9 @@ void ShowNoReceiverLine(Program& p) {
   c.PlaceCursor(row, column);
 }
 
-bool PortCameBack(Program& p) {
+bool LineCameBack(Program& p) {
   if (!p.link.ChannelFailed()) {
-    p.port_seen_missing = false;
+    p.line_seen_missing = false;
     return false;
   }
   // A device node (or its by-id link) goes with the adapter and comes back
@@ -24,11 +24,11 @@ bool PortCameBack(Program& p) {
   // to the operator's key.
   const bool present = p.files.Exists(p.link.path());
   if (!present) {
-    p.port_seen_missing = true;
+    p.line_seen_missing = true;
     return false;
   }
-  const bool back = p.port_seen_missing;
-  p.port_seen_missing = false;
+  const bool back = p.line_seen_missing;
+  p.line_seen_missing = false;
   return back;
 }
 

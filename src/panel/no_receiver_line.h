@@ -22,6 +22,6 @@ inline constexpr int kReplugCheckMs = 1000;
 // True once the port's path, seen missing since the line was lost, is there
 // again: an adapter plugged back in. Looked at only while the line is lost
 // and the run watches for the receiver.
-bool PortCameBack(Program& program);
+bool LineCameBack(Program& program);
 
 }  // namespace korvanta

@@ -21,11 +21,11 @@ inline constexpr int kPanelRow = 9;
 inline constexpr int kPanelColumn = 2;
 
 struct Program {
-  Program(Console& console_in, SerialLine& port, FileSystem& files_in, std::string port_path,
+  Program(Console& console_in, SerialLine& line, FileSystem& files_in, std::string line_path,
           std::string settings_dir_in = ".", LinkTimings timings = {})
       : console(console_in),
         files(files_in),
-        link(port, console_in.clock(), std::move(port_path), timings),
+        link(line, console_in.clock(), std::move(line_path), timings),
         settings_dir(std::move(settings_dir_in)) {}
 
   Console& console;
@@ -48,7 +48,7 @@ struct Program {
   // --watch-receiver: the lasting no-receiver line, and a lost line's
   // device path looked for once a second; off, the wait blocks for a key.
   bool watch_receiver = false;
-  bool port_seen_missing = false;       // the lost line's device path was gone
+  bool line_seen_missing = false;       // the lost line's device path was gone
   ListenersDesk desk;                   // off unless the run was given it
 
   float& MutedVolumeOfActive() { return muted_volume[vfos.active == 'A' ? 0 : 1]; }

@@ -16,9 +16,6 @@ class Terminal {
   virtual ~Terminal() = default;
   // Paint the 80x25 model (cells, cursor position and shape) on the terminal.
   virtual void Show(const Screen& screen) = 0;
-  // Number of key texts waiting in the type-ahead buffer (reads pending input
-  // without blocking).
-  virtual std::size_t KeysWaiting() = 0;
   // Takes the oldest waiting key text; empty when none is waiting. Never blocks.
   virtual std::string TakeKey() = 0;
   // Blocks until more than `count` keys are waiting or `timeout_ms` has passed

@@ -45,7 +45,6 @@ class FakeRigControl : public RigControl {
   std::optional<double> StrengthDb() const override { return strength_db; }
   const ReceiverFacts& Facts() const override { return facts; }
   std::string InfoText() const override { return info; }
-  bool SetsAllowed() const override { return sets_allowed; }
   std::uint64_t SetsTaken() const override { return sets_taken; }
   bool StrengthFreshFor(std::uint64_t mark) const override {
     return !strength_lags || fresh_through >= mark;
@@ -65,7 +64,6 @@ class FakeRigControl : public RigControl {
   // receiver's range, BFO, volume scale and normal widths (AM, USB, LSB, CW).
   ReceiverFacts facts{{6000, 2400, 500, 8000}, {10, 1000}, 100'000, 30'000'000, 2000, 63, {8000, 2400, 2400, 525}};
   std::string info = "RX-320 ROM 1.06";
-  bool sets_allowed = true;
   std::uint64_t sets_taken = 0;     // counted by every set
   bool strength_lags = false;       // then a reading is fresh up to fresh_through
   std::uint64_t fresh_through = 0;

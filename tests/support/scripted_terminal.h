@@ -61,7 +61,6 @@ class ScriptedTerminal : public Terminal {
   void DoAt(std::function<void()> action, std::int64_t at_ms);
 
   void Show(const Screen& screen) override;
-  std::size_t KeysWaiting() override;
   std::string TakeKey() override;
   bool WaitForKeys(std::size_t count, std::int64_t timeout_ms) override;
   std::uint64_t KeyPresses() override;
@@ -75,6 +74,8 @@ class ScriptedTerminal : public Terminal {
   // or a sweep runs) then stops at the end of the script instead of running on.
   void set_end_when_exhausted(bool on) { end_when_exhausted_ = on; }
 
+  // Keys in the type-ahead buffer now (those due delivered first).
+  std::size_t KeysWaiting();
   int beeps() const { return beeps_; }
   int flushed_keys() const { return flushed_; }
   std::size_t keys_left() const { return script_.size() + waiting_.size(); }

@@ -142,10 +142,6 @@ std::string PanelAsRig::InfoText() const {
   return id;
 }
 
-// Every set is taken: one that comes while the operator is busy waits for
-// the command wait instead of being refused.
-bool PanelAsRig::SetsAllowed() const { return true; }
-
 std::uint64_t PanelAsRig::SetsTaken() const { return program_.remote.held.last_ticket(); }
 
 bool PanelAsRig::StrengthFreshFor(std::uint64_t mark) const {

@@ -31,7 +31,6 @@ class PanelAsRig : public net::RigControl, public DueWork {
   std::optional<double> StrengthDb() const override;
   const net::ReceiverFacts& Facts() const override { return facts_; }
   std::string InfoText() const override;
-  bool SetsAllowed() const override;
   std::uint64_t SetsTaken() const override;
   bool StrengthFreshFor(std::uint64_t mark) const override;
 

@@ -111,11 +111,6 @@ void NcursesTerminal::Show(const Screen& screen) {
   if (term_ != nullptr) Paint();
 }
 
-std::size_t NcursesTerminal::KeysWaiting() {
-  Drain();
-  return keys_.size();
-}
-
 std::string NcursesTerminal::TakeKey() {
   Drain();
   if (keys_.empty()) return {};

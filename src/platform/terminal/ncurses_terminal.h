@@ -31,7 +31,6 @@ class NcursesTerminal : public Terminal {
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
   void Show(const Screen& screen) override;
-  std::size_t KeysWaiting() override;
   std::string TakeKey() override;
   bool WaitForKeys(std::size_t count, std::int64_t timeout_ms) override;
   std::uint64_t KeyPresses() override;

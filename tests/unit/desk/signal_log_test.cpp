@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "desk/frequency_correction.h"
+#include "desk/frequency_correction_text.h"
 #include "desk/signal_log.h"
 
 namespace korvanta {

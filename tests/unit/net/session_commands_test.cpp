@@ -131,14 +131,6 @@ TEST(SessionCommands, InformationAndWhatIsNotServed) {
   });
 }
 
-TEST(SessionCommands, WhileBusySetsAreRejectedAndGetsAnswered) {
-  FakeRigControl rig;
-  rig.sets_allowed = false;
-  EXPECT_EQ(Answers(rig, "F 7050000\nM USB 2400\nV VFOB\nL AF 0.5\nL AGC 3\nf\nF 1\n"),
-            "RPRT -9\nRPRT -9\nRPRT -9\nRPRT -9\nRPRT -9\n7100000\nRPRT -1\n");
-  EXPECT_TRUE(rig.calls.empty());
-}
-
 TEST(SessionCommands, ThePanelsErrorCodeIsAnswered) {
   FakeRigControl rig;
   rig.set_result = -1;

@@ -1,4 +1,4 @@
-#include "desk/frequency_correction.h"
+#include "desk/frequency_correction_text.h"
 
 #include <charconv>
 #include <cmath>
