@@ -16,7 +16,7 @@
 #include "app/schedule_file.h"
 #include "base/frequency_correction.h"
 #include "base/terminal_safe_text.h"
-#include "desk/frequency_correction.h"
+#include "desk/frequency_correction_text.h"
 #include "desk/logbook_csv.h"
 #include "desk/logbook_exports.h"
 #include "desk/reception_fill.h"
