@@ -22,6 +22,7 @@ constexpr int kLogInterval = 1004;
 constexpr int kFreqCorrection = 1005;
 constexpr int kWatchReceiver = 1006;
 constexpr int kLogbook = 1007;
+constexpr int kStrengthTable = 1008;
 
 #define KORVANTA_SHARED_OPTIONS                                        \
   {"schedule", required_argument, nullptr, kSchedule},                 \
@@ -29,7 +30,8 @@ constexpr int kLogbook = 1007;
       {"log-interval", required_argument, nullptr, kLogInterval},      \
       {"freq-correction", required_argument, nullptr, kFreqCorrection}, \
       {"watch-receiver", no_argument, nullptr, kWatchReceiver},       \
-      {"logbook", required_argument, nullptr, kLogbook}
+      {"logbook", required_argument, nullptr, kLogbook},              \
+      {"strength-table", required_argument, nullptr, kStrengthTable}
 
 const option kPanelOptions[] = {
     {"port", required_argument, nullptr, 'p'}, {"dir", required_argument, nullptr, 'd'},
@@ -125,10 +127,12 @@ CommandLine ParseCommandLine(Executable program, int argc, const char* const* ar
       case kSchedule:
       case kLogSignal:
       case kLogbook:
+      case kStrengthTable:
         if (value.empty()) return UsageError(OptionName(options, code) + " needs a non-empty value");
         (code == kSchedule    ? result.options.desk.schedule_path
-         : code == kLogbook ? result.options.desk.logbook_path
-                            : result.options.desk.signal_log_path) = value;
+         : code == kLogbook   ? result.options.desk.logbook_path
+         : code == kLogSignal ? result.options.desk.signal_log_path
+                              : result.options.desk.strength_table_path) = value;
         break;
       case kLogInterval: {
         const std::optional<std::int64_t> ms = IntervalMs(value);

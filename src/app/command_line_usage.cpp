@@ -9,12 +9,12 @@ namespace korvanta {
 // Lines of at most 79 columns, so that none wraps on an 80-column terminal.
 std::string UsageText(Executable program, std::string_view default_port) {
   const std::string listen =
-      "      --listen [ADDRESS:]PORT\n"
-      "                        the network control port; ADDRESS is a name or a\n"
-      "                        number, IPv6 in brackets (default 127.0.0.1)\n"
+      "      --listen [ADDRESS:]PORT  the network control port; ADDRESS is a name\n"
+      "                        or a number, IPv6 in brackets (default 127.0.0.1)\n"
       "      --schedule FILE   who is on the air (rows 20-23), from an EiBi schedule\n"
       "      --log-signal FILE signal strength CSV; --log-interval SECONDS (1, 0: all)\n"
       "      --freq-correction VALUE  the receiver's error, Hz or ppm (as 1.5ppm)\n"
+      "      --strength-table FILE  raw reading to dBm for the log and STRENGTH\n"
       "      --watch-receiver  show 'No receiver' on row 5; find a re-plugged adapter\n"
       "      --logbook FILE    the W key appends a reception to FILE (CSV)\n"
       "  -h, --help            this text (-V, --version: the version)\n";
@@ -22,7 +22,7 @@ std::string UsageText(Executable program, std::string_view default_port) {
     return "usage: korvanta-demo [-d DIRECTORY] [--listen [ADDRESS:]PORT]\n"
            "                     [--schedule FILE] [--log-signal F [--log-interval S]]\n"
            "                     [--freq-correction VALUE] [--watch-receiver]\n"
-           "                     [--logbook FILE]\n"
+           "                     [--logbook FILE] [--strength-table FILE]\n"
            "       korvanta-demo -h | -V\n"
            "The panel against a simulated receiver.\n"
            "  -d, --dir DIRECTORY   keep KORVAHST.DAT and KORVABAK.DAT there (default: a\n"

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/strength_table_file.h"
 #include "desk/schedule_messages.h"
 #include "panel/program.h"
 #include "seams/file_system.h"
@@ -20,6 +21,9 @@ DeskSetup::DeskSetup(const DeskOptions& options) : options_(options) {
       throw std::runtime_error(std::string("logbook: ") + error.what());
     }
   }
+  if (!options.strength_table_path.empty()) {
+    strength_scale_ = ReadStrengthTableFile(options.strength_table_path);
+  }
   if (!options.signal_log_path.empty()) {
     try {
       log_ = std::make_unique<PosixAppendFile>(options.signal_log_path);
@@ -32,6 +36,7 @@ DeskSetup::DeskSetup(const DeskOptions& options) : options_(options) {
 void DeskSetup::AttachTo(Program& program) const {
   ListenersDesk& desk = program.desk;
   desk.correction = options_.correction;
+  if (strength_scale_) desk.strength_scale = *strength_scale_;
   if (!schedule_ && !log_ && !logbook_) return;
   desk.utc = &utc_;
   if (schedule_) {

@@ -3,9 +3,11 @@
 // and the signal log opened before the terminal is taken, so that a file
 // that cannot be had ends the start with one line.
 #include <memory>
+#include <optional>
 
 #include "app/panel_options.h"
 #include "app/schedule_file.h"
+#include "desk/strength_scale.h"
 #include "platform/clock/system_utc_clock.h"
 #include "platform/files/posix_append_file.h"
 
@@ -26,6 +28,7 @@ class DeskSetup {
   std::unique_ptr<ScheduleFile> schedule_;
   std::unique_ptr<PosixAppendFile> log_;
   std::unique_ptr<PosixAppendFile> logbook_;
+  std::optional<StrengthScale> strength_scale_;
 };
 
 }  // namespace korvanta

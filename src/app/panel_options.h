@@ -24,6 +24,7 @@ struct DeskOptions {
   std::int64_t log_interval_ms = 1000;  // --log-interval, 0: every poll
   FrequencyCorrection correction;       // --freq-correction
   std::string logbook_path;             // --logbook: receptions appended by the W key
+  std::string strength_table_path;      // --strength-table: raw to dBm; empty: built in
   friend bool operator==(const DeskOptions&, const DeskOptions&) = default;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/picture_text.h"
+#include "desk/s_units.h"
 #include "desk/utc_time.h"
 
 namespace korvanta {
@@ -25,7 +26,7 @@ std::string Whole(float value) { return std::to_string(std::llround(static_cast<
 
 std::string SignalLogHeader() {
   return "time_utc,frequency_hz,mode,filter_hz,agc,vfo,raw_last,raw_lowest,raw_highest,db_shown,"
-         "memory\n";
+         "memory,dbm,s_units\n";
 }
 
 std::string SignalLogLine(const LogSetup& setup, const LogReading& last, float lowest,
@@ -37,7 +38,7 @@ std::string SignalLogLine(const LogSetup& setup, const LogReading& last, float l
   return IsoUtcText(last.unix_ms) + ',' + std::to_string(setup.hz) + ',' + setup.mode + ',' +
          std::to_string(setup.filter_hz) + ',' + setup.agc + ',' + setup.vfo + ',' +
          Whole(last.raw) + ',' + Whole(lowest) + ',' + Whole(highest) + ',' + db + ',' +
-         CsvField(setup.memory) + '\n';
+         CsvField(setup.memory) + ',' + DbmText(last.dbm) + ',' + SUnitText(last.dbm) + '\n';
 }
 
 std::string SignalLogInterval::Add(const LogSetup& setup, const LogReading& reading,

@@ -24,13 +24,15 @@ struct LogReading {
   std::int64_t unix_ms = 0;  // UTC
   float raw = 0;             // the strength value, 0-32895
   float shown_db = 0;        // the number the panel shows for it
+  double dbm = 0;            // the reading through the calibration table
 };
 
 // The header line, with its line end.
 std::string SignalLogHeader();
 
 // One line, with its line end: the time of the last reading, the set-up,
-// the last, lowest and highest raw value, and the shown dB of the last.
+// the last, lowest and highest raw value, the shown dB of the last, the
+// memory's name, and the last reading's dBm and S-units.
 std::string SignalLogLine(const LogSetup& setup, const LogReading& last, float lowest,
                           float highest);
 

@@ -67,7 +67,8 @@ class RigControl {
   // The last strength reading, first byte x 128 + second; nothing while
   // the panel has no reading (no receiver, or not polled yet).
   virtual std::optional<int> RawStrength() const = 0;
-  // That reading in dB as the panel's signal line computes it.
+  // That reading in dB, S9 at kS9Db: through the panel's calibration table,
+  // which by default rounds as the signal line's dB does.
   virtual std::optional<double> StrengthDb() const = 0;
 
   virtual const ReceiverFacts& Facts() const = 0;

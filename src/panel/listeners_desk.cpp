@@ -139,7 +139,8 @@ void LogSignalReading(Program& p, float value, float shown_db) {
   const LogSetup setup = SetUpNow(p);
   if (d.logbook != nullptr) d.last_reading = DeskReading{setup, value, shown_db};
   if (d.signal_log == nullptr) return;
-  const LogReading reading{d.utc->UnixMs(), value, shown_db};
+  const LogReading reading{d.utc->UnixMs(), value, shown_db,
+                           d.strength_scale.Dbm(value, setup.hz)};
   WriteLog(p, d.log_interval.Add(setup, reading, p.console.clock().MonotonicMs()));
 }
 

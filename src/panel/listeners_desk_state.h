@@ -32,12 +32,14 @@ struct ListenersDesk {
   bool log_header_due = false;       // the file was empty
   SignalLogInterval log_interval{1000};
   FrequencyCorrection correction;
+  // Raw readings to dBm for the logs and the network's STRENGTH: the
+  // built-in table unless the operator gave one.
+  StrengthScale strength_scale;
   std::string start_message;  // told once, after the first full panel
 
   // The logbook (--logbook): the W key appends a reception to it.
   AppendFile* logbook = nullptr;  // null also once a write failed
   bool logbook_header_due = false;
-  StrengthScale strength_scale;  // raw readings in dBm
   // The last reading, with the set-up it was attributed to.
   std::optional<DeskReading> last_reading;
 

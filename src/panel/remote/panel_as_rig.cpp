@@ -5,7 +5,9 @@
 
 #include "base/run_time_error.h"
 #include "link/strength_poll.h"
+#include "desk/s_units.h"
 #include "net/hamlib_errors.h"
+#include "net/strength_scale.h"
 #include "panel/remote/held_sets.h"
 #include "panel/program.h"
 #include "panel/remote/port_names.h"
@@ -133,7 +135,11 @@ std::optional<int> PanelAsRig::RawStrength() const {
 
 std::optional<double> PanelAsRig::StrengthDb() const {
   if (!program_.link.ReceiverKnown() || !program_.remote.last_strength) return std::nullopt;
-  return static_cast<double>(korvanta::StrengthDb(*program_.remote.last_strength));
+  // On the scale where S9 (-73 dBm) is 54 dB, as the network's STRENGTH
+  // counts; with the built-in table it rounds as the signal line's dB does.
+  const double dbm = program_.desk.strength_scale.Dbm(*program_.remote.last_strength,
+                                                      FrequencyHz(program_.live));
+  return dbm - kS9Dbm + net::kS9Db;
 }
 
 std::string PanelAsRig::InfoText() const {

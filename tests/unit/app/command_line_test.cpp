@@ -37,13 +37,18 @@ PanelOptions Options(std::string port, std::string dir = ".", std::string trace 
 PanelOptions Desk(std::string schedule, std::string log = "", std::int64_t interval_ms = 1000,
                   FrequencyCorrection correction = {}, std::string port = kDefault) {
   PanelOptions options = Options(std::move(port));
-  options.desk = {std::move(schedule), std::move(log), interval_ms, correction, ""};
+  options.desk = {std::move(schedule), std::move(log), interval_ms, correction, "", ""};
   return options;
 }
 
 PanelOptions Logbook(std::string path) {
   PanelOptions options = Desk("");
   options.desk.logbook_path = std::move(path);
+  return options;
+}
+
+PanelOptions Calibrated(PanelOptions options, std::string table) {
+  options.desk.strength_table_path = std::move(table);
   return options;
 }
 
@@ -195,6 +200,12 @@ TEST(CommandLine, TheDesksOptionsOnBothPrograms) {
       {{"--watch-receiver=yes"}, nullptr, Action::kUsageError, {}, "unknown option"},
       {{"--logbook", "book.csv"}, nullptr, Action::kRun, Logbook("book.csv")},
       {{"--logbook="}, nullptr, Action::kUsageError, {}, "--logbook needs a non-empty value"},
+      {{"--strength-table", "rx.cal"}, nullptr, Action::kRun, Calibrated(Desk(""), "rx.cal")},
+      {{"--strength-table=rx.cal", "--log-signal", "s.log"}, nullptr, Action::kRun,
+       Calibrated(Desk("", "s.log"), "rx.cal")},
+      {{"--strength-table"}, nullptr, Action::kUsageError, {}, "--strength-table needs a value"},
+      {{"--strength-table="}, nullptr, Action::kUsageError, {},
+       "--strength-table needs a non-empty value"},
       {{"--schedule"}, nullptr, Action::kUsageError, {}, "--schedule needs a value"},
       {{"--schedule="}, nullptr, Action::kUsageError, {}, "--schedule needs a non-empty value"},
       {{"--log-signal="}, nullptr, Action::kUsageError, {}, "--log-signal needs a non-empty value"},
@@ -214,6 +225,8 @@ TEST(CommandLine, TheDesksOptionsOnBothPrograms) {
   Check(Executable::kDemo, {{"--schedule", "s.csv", "--freq-correction", "12"}, nullptr,
                             Action::kRun, Desk("s.csv", "", 1000, {12, 0}, "")});
   Check(Executable::kDemo, {{"--watch-receiver"}, nullptr, Action::kRun, Watching(Options(""))});
+  Check(Executable::kDemo, {{"--strength-table", "rx.cal"}, nullptr, Action::kRun,
+                            Calibrated(Options(""), "rx.cal")});
 }
 
 TEST(CommandLine, OnlyAGivenDirCountsAsGiven) {

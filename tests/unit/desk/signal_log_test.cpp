@@ -16,42 +16,43 @@ LogSetup Usb() { return {14200000, "USB", 2400, "MEDIUM", 'A', ""}; }
 TEST(SignalLog, HeaderAndOneLine) {
   EXPECT_EQ(SignalLogHeader(),
             "time_utc,frequency_hz,mode,filter_hz,agc,vfo,raw_last,raw_lowest,raw_highest,"
-            "db_shown,memory\n");
-  EXPECT_EQ(SignalLogLine(Usb(), {k2024 + 3723456, 100, 35.0f}, 50, 120),
-            "2024-01-01T01:02:03.456Z,14200000,USB,2400,MEDIUM,A,100,50,120,35.0,\n");
+            "db_shown,memory,dbm,s_units\n");
+  EXPECT_EQ(SignalLogLine(Usb(), {k2024 + 3723456, 100, 35.0f, -87.0}, 50, 120),
+            "2024-01-01T01:02:03.456Z,14200000,USB,2400,MEDIUM,A,100,50,120,35.0,,-87.0,S6\n");
   LogSetup memory = {9580000, "AM", 8000, "SLOW", 'B', "Radio Australia"};
-  EXPECT_EQ(SignalLogLine(memory, {k2024, 0, 4.9f}, 0, 32895),
-            "2024-01-01T00:00:00.000Z,9580000,AM,8000,SLOW,B,0,0,32895,4.9,Radio Australia\n");
+  EXPECT_EQ(SignalLogLine(memory, {k2024, 0, 4.9f, -127.0}, 0, 32895),
+            "2024-01-01T00:00:00.000Z,9580000,AM,8000,SLOW,B,0,0,32895,4.9,Radio Australia,"
+            "-127.0,S0\n");
   memory.memory = "Say \"hi\", then";
-  EXPECT_EQ(SignalLogLine(memory, {k2024, 32895, 85.3f}, 32895, 32895),
+  EXPECT_EQ(SignalLogLine(memory, {k2024, 32895, 85.3f, -36.66}, 32895, 32895),
             "2024-01-01T00:00:00.000Z,9580000,AM,8000,SLOW,B,32895,32895,32895,85.3,"
-            "\"Say \"\"hi\"\", then\"\n");
+            "\"Say \"\"hi\"\", then\",-36.7,S9+36\n");
 }
 
 TEST(SignalLog, IntervalGathersReadingsAndASetUpChangeClosesIt) {
   SignalLogInterval log(1000);
-  EXPECT_EQ(log.Add(Usb(), {k2024 + 0, 300, 44.5f}, 5000), "");
-  EXPECT_EQ(log.Add(Usb(), {k2024 + 400, 100, 35.0f}, 5400), "");
-  EXPECT_EQ(log.Add(Usb(), {k2024 + 800, 900, 54.1f}, 5800), "");
-  EXPECT_EQ(log.Add(Usb(), {k2024 + 1000, 200, 41.0f}, 6000),
-            "2024-01-01T00:00:01.000Z,14200000,USB,2400,MEDIUM,A,200,100,900,41.0,\n");
+  EXPECT_EQ(log.Add(Usb(), {k2024 + 0, 300, 44.5f, -77.5}, 5000), "");
+  EXPECT_EQ(log.Add(Usb(), {k2024 + 400, 100, 35.0f, -87.0}, 5400), "");
+  EXPECT_EQ(log.Add(Usb(), {k2024 + 800, 900, 54.1f, -67.9}, 5800), "");
+  EXPECT_EQ(log.Add(Usb(), {k2024 + 1000, 200, 41.0f, -81.0}, 6000),
+            "2024-01-01T00:00:01.000Z,14200000,USB,2400,MEDIUM,A,200,100,900,41.0,,-81.0,S7\n");
   // A new interval; the frequency moves before it is full.
-  EXPECT_EQ(log.Add(Usb(), {k2024 + 1100, 10, 15.0f}, 6100), "");
+  EXPECT_EQ(log.Add(Usb(), {k2024 + 1100, 10, 15.0f, -107.0}, 6100), "");
   LogSetup moved = Usb();
   moved.hz = 14201000;
-  EXPECT_EQ(log.Add(moved, {k2024 + 1200, 20, 21.0f}, 6200),
-            "2024-01-01T00:00:01.100Z,14200000,USB,2400,MEDIUM,A,10,10,10,15.0,\n");
+  EXPECT_EQ(log.Add(moved, {k2024 + 1200, 20, 21.0f, -101.0}, 6200),
+            "2024-01-01T00:00:01.100Z,14200000,USB,2400,MEDIUM,A,10,10,10,15.0,,-107.0,S3\n");
   EXPECT_EQ(log.Finish(),
-            "2024-01-01T00:00:01.200Z,14201000,USB,2400,MEDIUM,A,20,20,20,21.0,\n");
+            "2024-01-01T00:00:01.200Z,14201000,USB,2400,MEDIUM,A,20,20,20,21.0,,-101.0,S4\n");
   EXPECT_EQ(log.Finish(), "");
 }
 
 TEST(SignalLog, IntervalZeroWritesEveryReading) {
   SignalLogInterval log(0);
-  EXPECT_EQ(log.Add(Usb(), {k2024, 1, 5.0f}, 0),
-            "2024-01-01T00:00:00.000Z,14200000,USB,2400,MEDIUM,A,1,1,1,5.0,\n");
-  EXPECT_EQ(log.Add(Usb(), {k2024 + 60, 2, 1.0f}, 60),
-            "2024-01-01T00:00:00.060Z,14200000,USB,2400,MEDIUM,A,2,2,2,1.0,\n");
+  EXPECT_EQ(log.Add(Usb(), {k2024, 1, 5.0f, -127.0}, 0),
+            "2024-01-01T00:00:00.000Z,14200000,USB,2400,MEDIUM,A,1,1,1,5.0,,-127.0,S0\n");
+  EXPECT_EQ(log.Add(Usb(), {k2024 + 60, 2, 1.0f, -120.98}, 60),
+            "2024-01-01T00:00:00.060Z,14200000,USB,2400,MEDIUM,A,2,2,2,1.0,,-121.0,S1\n");
   EXPECT_EQ(log.Finish(), "");
 }
 
