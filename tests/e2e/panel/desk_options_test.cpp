@@ -98,7 +98,7 @@ TEST(DeskOptions, TheSignalLogIsWrittenLineByLine) {
   ASSERT_TRUE(pane.WaitForExit(kStartMs)) << Dump(pane);
   const std::string text = dir.Read("signal.csv");
   EXPECT_EQ(text.rfind("time_utc,frequency_hz,mode,filter_hz,agc,vfo,raw_last,raw_lowest,"
-                       "raw_highest,db_shown,memory\n", 0), 0u) << text;
+                       "raw_highest,db_shown,memory,dbm,s_units\n", 0), 0u) << text;
   EXPECT_NE(text.find(",1390000,AM,8000,MEDIUM,A,"), std::string::npos) << text;
   EXPECT_EQ(text.back(), '\n');
 }
