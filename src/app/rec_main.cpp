@@ -93,9 +93,9 @@ std::string Station(const Session& s, std::int64_t utc_ms) {
   return s.schedule->NameAt(s.set_up.hz, ToleranceHz(s.set_up.mode), utc_ms);
 }
 
-void StartTake(Session& s, const std::string& why, std::int64_t utc_ms) {
+void StartTake(Session& s, const std::string& why, std::int64_t utc_ms, bool with_pre_roll = true) {
   if (s.recorder.Recording()) return;
-  s.recorder.Start({utc_ms, s.set_up.hz, s.set_up.mode, Station(s, utc_ms)}, why, utc_ms);
+  s.recorder.Start({utc_ms, s.set_up.hz, s.set_up.mode, Station(s, utc_ms)}, why, utc_ms, with_pre_roll);
   s.recording_for = why;
   s.log.Line(utc_ms, "start " + s.recorder.CurrentPath() + " (" + why + ")");
 }
@@ -161,7 +161,7 @@ void Timers(Session& s, std::int64_t utc_ms) {
         break;
       }
       case TimerStep::kStartRecording:
-        StartTake(s, "timer " + e.name, utc_ms);
+        StartTake(s, "timer " + e.name, utc_ms, false);
         if (a.late) {
           s.recorder.Note({utc_ms, 0, "late", 0, "", std::nullopt, "started after " + IsoUtcText(a.occurrence.start_ms)});
           s.log.Line(utc_ms, "late " + name + ": recording from " + IsoUtcText(utc_ms), true);

@@ -20,9 +20,11 @@ std::string Recorder::FreeName(const std::string& wanted) const {
   }
 }
 
-void Recorder::Start(const NameFields& fields, const std::string& started_by, std::int64_t utc_ms) {
+void Recorder::Start(const NameFields& fields, const std::string& started_by, std::int64_t utc_ms,
+                     bool with_pre_roll) {
   if (Recording()) return;
   fields_ = fields;
+  if (!with_pre_roll) pre_roll_.Take();
   const std::size_t held = pre_roll_.Frames();
   const std::int64_t first_ms = utc_ms - static_cast<std::int64_t>(held) * 1000 / s_.rate;
   NameFields named = fields;

@@ -140,5 +140,16 @@ TEST(Recorder, ASecondTakeInTheSameSecondGetsANumber) {
   EXPECT_TRUE(files.sounds.count("130000_6070-2.flac"));
 }
 
+
+TEST(Recorder, ATimersTakeStartsOnItsTimeWithoutThePreRoll) {
+  MemoryFiles files;
+  Recorder r(Small(), files);
+  r.Audio(Ramp(0, 30), kT);
+  r.Start({0, 9580000, "AM", ""}, "timer News", kT, false);
+  r.Audio(Ramp(30, 10), kT + 1000);
+  r.Stop(kT + 1000);
+  EXPECT_EQ(files.sounds["130000_9580.flac"], Ramp(30, 10));
+}
+
 }  // namespace
 }  // namespace korvanta::rec
