@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "base/terminal_safe_text.h"
@@ -101,6 +102,22 @@ std::optional<int> RigctldClient::RawStrength() {
   const std::optional<double> raw = NumberOrReport("l RAWSTR", kLargestRaw).value;
   if (!raw) return std::nullopt;
   return static_cast<int>(std::lround(*raw));
+}
+
+double RigctldClient::SpeakerVolume() {
+  const LevelAnswer af = NumberOrReport("l AF", 1);
+  if (!af.value) throw ProtocolError("the server cannot read the speaker volume (" + ReportMeaning(af.report) + ")");
+  if (*af.value < 0) throw ProtocolError("the server answered l AF with a level below 0");
+  return *af.value;
+}
+
+int RigctldClient::SetSpeakerVolume(double level) {
+  char text[32];
+  std::snprintf(text, sizeof text, "L AF %.6f", level);
+  const std::string answer = channel_.Ask(text);
+  const std::optional<int> code = ReportCode(answer);
+  if (!code) throw ProtocolError("unexpected answer to L AF: " + QuotedAnswer(answer));
+  return *code;
 }
 
 }  // namespace korvanta::scan

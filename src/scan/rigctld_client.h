@@ -35,6 +35,10 @@ class RigctldClient {
   LevelAnswer Strength();
   // "l RAWSTR": the raw reading; nothing when the server has none.
   std::optional<int> RawStrength();
+  // "l AF": the speaker volume, 0 to 1; any other answer throws.
+  double SpeakerVolume();
+  // "L AF X": the server's RPRT code. `level` is 0 to 1.
+  int SetSpeakerVolume(double level);
 
  private:
   // A numeric answer within +-limit, or an RPRT's code; throws for

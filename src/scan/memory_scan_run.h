@@ -1,0 +1,78 @@
+#pragma once
+// A memory scan through a rigctld-protocol server: each channel tuned, held
+// off for the AGC, read fresh until the state machine says stop or move on;
+// quiet while moving; the hits written down; the keyboard and the panel's
+// operator obeyed.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scan/memory_scan_machine.h"
+#include "scan/rigctld_client.h"
+#include "scan/scan_clock.h"
+#include "scan/scan_keys.h"
+
+namespace korvanta::scan {
+
+struct Channel {
+  int number = 0;        // the memory's number
+  std::string name;      // as a terminal may show it
+  std::int64_t hz = 0;
+};
+
+enum class OnEnd { kStay, kReturn };
+
+struct MemoryScanPlan {
+  std::vector<Channel> channels;
+  MemoryScanTimes times;
+  std::int64_t hold_off_ms = 50;   // after a tuning, before the first reading
+  std::optional<int> passes = 1;   // nothing: until stopped
+  OnEnd on_end = OnEnd::kStay;
+  bool quiet = true;               // speaker volume 0 while moving
+  bool lockout = false;            // a channel that made a stop is passed over after it
+};
+
+struct Hit {
+  Channel channel;
+  std::int64_t start_utc_ms = 0;   // the reading that stopped the scan
+  std::int64_t end_utc_ms = 0;     // when the scan went on (or ended)
+  double peak_db = 0;
+  double mean_db = 0;              // of every reading while stopped
+  int readings = 0;
+  ResumeReason reason = ResumeReason::kNone;
+};
+
+enum class MemoryScanEnd {
+  kDone,         // every pass finished
+  kQuit,         // q on the companion's keyboard: the receiver stays
+  kInterrupted,  // Ctrl+C or SIGTERM
+  kTakenOver,    // the panel's operator tuned elsewhere
+  kRefused,      // the server would not take a set
+  kFailed,       // the server went away or answered nonsense
+};
+
+struct MemoryScanResult {
+  MemoryScanEnd end = MemoryScanEnd::kDone;
+  std::string message;                    // for every end but kDone and kQuit
+  std::vector<Hit> hits;
+  int channels_tuned = 0;
+  std::optional<std::int64_t> found_hz;   // where the receiver was before
+  bool returned = false;                  // put back there (--on-end return)
+  bool volume_restored = false;           // the speaker volume as it was found
+  std::string restore_problem;
+};
+
+// What the scan tells as it goes (a stop began, a stop ended, paused): for
+// the operator's terminal.
+struct ScanEvents {
+  std::function<void(const Hit&)> stopped;
+  std::function<void(const Hit&)> resumed;
+  std::function<void(const Channel&, bool paused)> paused;
+};
+
+MemoryScanResult RunMemoryScan(RigctldClient& rig, ScanClock& clock, ScanKeys& keys, const MemoryScanPlan& plan,
+                               const ScanEvents& events);
+
+}  // namespace korvanta::scan
