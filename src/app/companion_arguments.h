@@ -26,6 +26,13 @@ class CompanionArguments {
   // The option's value: after its "=", else the next argument; a usage
   // error when there is none.
   std::string Value();
+  // The value after the option's "=", for an option whose value may be
+  // left out; nothing when it had none.
+  std::optional<std::string> AttachedValue() {
+    std::optional<std::string> value = std::move(attached_);
+    attached_.reset();
+    return value;
+  }
   [[noreturn]] void UsageError(const std::string& problem) const {
     CompanionUsageError(program_, usage_, problem);
   }

@@ -19,7 +19,9 @@
 
 #include "app/companion_arguments.h"
 #include "app/listen_address.h"
+#include "app/memory_scan_command.h"
 #include "app/schedule_file.h"
+#include "app/system_scan_clock.h"
 #include "base/terminal_safe_text.h"
 #include "desk/utc_time.h"
 #include "platform/signals/stop_request.h"
@@ -45,6 +47,7 @@ using namespace korvanta::scan;
 
 constexpr const char* kUsage =
     "usage: korvanta-scan [options] START STOP STEP\n"
+    "       korvanta-scan --memories [LIST] [options]   (a memory scan: --memories --help)\n"
     "  START, STOP, STEP   frequencies: MHz, or with a unit (9400kHz, 5kHz, 500Hz)\n"
     "  --host [HOST:]PORT  the rigctld-protocol server: an address or a name (default 127.0.0.1:4532)\n"
     "  --dwell MS          wait after each set before reading the strength (default 0)\n"
@@ -149,24 +152,6 @@ std::size_t TerminalWidth() {
   }
   return 80;
 }
-
-class SystemScanClock : public ScanClock {
- public:
-  explicit SystemScanClock(const StopRequest& stop) : stop_(stop) {}
-  std::int64_t UtcMs() const override {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch()).count();
-  }
-  std::int64_t MonotonicMs() const override {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch()).count();
-  }
-  bool Wait(std::int64_t ms) override { return stop_.Wait(ms); }
-  bool StopAsked() const override { return stop_.Asked(); }
-
- private:
-  const StopRequest& stop_;
-};
 
 bool WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -289,6 +274,7 @@ int Run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (korvanta::AsksForMemoryScan(argc, argv)) return korvanta::MemoryScanMain(argc, argv);
   const Options options = ParseOptions(argc, argv);
   try {
     return Run(options);

@@ -51,6 +51,8 @@ bool StopRequest::Asked() const { return g_signal != 0; }
 
 int StopRequest::signal() const { return g_signal; }
 
+int StopRequest::wake_fd() const { return g_pipe[0]; }
+
 bool StopRequest::Wait(std::int64_t ms) const {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (!Asked()) {

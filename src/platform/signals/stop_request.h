@@ -19,6 +19,8 @@ class StopRequest {
   bool Wait(std::int64_t ms) const;
   // The signal that asked, 0 if none did.
   int signal() const;
+  // Readable once a stop is asked for: for a wait on other descriptors too.
+  int wake_fd() const;
 };
 
 }  // namespace korvanta
