@@ -1,6 +1,7 @@
 #include "receiver_device.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "receiver_tables.h"
 #include "signal_strength.h"
@@ -110,7 +111,12 @@ void ReceiverDevice::ApplyTuning(const ReceivedWords& words) {
 }
 
 double ReceiverDevice::StrengthValue() {
-  return BandStrength(state_, options_.stations, options_.noise * random_.Unit());
+  const double noise = options_.noise * random_.Unit();
+  if (options_.scripted_band) {
+    const double value = noise + (state_.tuned ? options_.scripted_band(state_.tuned_mhz) : 0.0);
+    return std::clamp(std::floor(value), 0.0, 255.0 * 128 + 255);
+  }
+  return BandStrength(state_, options_.stations, noise);
 }
 
 std::string ReceiverDevice::StrengthAnswer(int value) {

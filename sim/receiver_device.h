@@ -2,6 +2,7 @@
 // The simulated receiver's device model: decodes the command stream into a
 // device state and produces the receiver's answers. No I/O and no timing.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ struct DeviceOptions {
   std::uint32_t seed = 1;
   std::vector<Station> stations = {
       {1.39, 20000}, {5.0, 9000}, {7.1, 14000}, {9.58, 26000}, {14.2, 6000}};
+  // When set, the band instead of the stations: the strength value at the
+  // dial frequency (MHz) now, before the noise.
+  std::function<double(double)> scripted_band;
 };
 
 struct DeviceState {

@@ -12,11 +12,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <chrono>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "pty_server.h"
+#include "strength_script.h"
 
 namespace {
 
@@ -34,6 +37,9 @@ constexpr const char* kUsage =
     "  --id=TEXT            answer to \"?\" (a CR is added; default \"VER 1066\")\n"
     "  --hangup-after=SEC   hang up SEC seconds after start\n"
     "  --return-after=SEC   come back SEC seconds after a hang-up (default 2)\n"
+    "  --strength-script=FILE  the band from FILE instead of the built-in stations: lines of\n"
+    "                       KHZ FROM TO STRENGTH (seconds since the start; TO may be inf),\n"
+    "                       read again whenever the file changes\n"
     "  -h, --help           print this on standard output and exit\n"
     "  -V, --version        print the version and exit\n"
     "An option's value may also follow as the next argument (--link PATH).\n"
@@ -54,7 +60,7 @@ int Usage(const std::string& problem) {
 }
 
 enum Long : int {
-  kLink = 1000, kLog, kNoPace, kBanner, kNoZ, kSilent, kGarbage, kId, kHangupAfter, kReturnAfter
+  kLink = 1000, kLog, kNoPace, kBanner, kNoZ, kSilent, kGarbage, kId, kHangupAfter, kReturnAfter, kStrengthScript
 };
 
 const option kOptions[] = {
@@ -68,6 +74,7 @@ const option kOptions[] = {
     {"id", required_argument, nullptr, kId},
     {"hangup-after", required_argument, nullptr, kHangupAfter},
     {"return-after", required_argument, nullptr, kReturnAfter},
+    {"strength-script", required_argument, nullptr, kStrengthScript},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0}};
@@ -100,6 +107,20 @@ int main(int argc, char** argv) {
       case kReturnAfter:
         if (!ParseSeconds(value, code == kHangupAfter ? hangup_after : return_after)) {
           return Usage(OptionName(code) + " needs seconds, not '" + value + "'");
+        }
+        break;
+      case kStrengthScript:
+        try {
+          // Shared by every copy of the device (one after each power cycle).
+          auto script = std::make_shared<korvanta::sim::StrengthScriptFile>(value);
+          const auto start = std::chrono::steady_clock::now();
+          options.device.scripted_band = [script, start](double tuned_mhz) {
+            const std::chrono::duration<double> since = std::chrono::steady_clock::now() - start;
+            return script->At(tuned_mhz, since.count());
+          };
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "korvanta-sim: %s\n", e.what());
+          return 2;
         }
         break;
       case kNoPace: options.pace = false; break;

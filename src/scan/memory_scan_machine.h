@@ -50,6 +50,9 @@ class MemoryScanMachine {
   ScanStep Tick(std::int64_t now_ms);
 
   bool stopped() const { return stopped_; }
+  // While stopped: the signal is there (not yet below the close level, or
+  // back at open).
+  bool signal_on() const { return stopped_ && on_; }
   std::int64_t stop_at_ms() const { return stop_at_ms_; }
   ResumeReason resume_reason() const { return reason_; }
   // The level below which a stopped signal counts as gone.

@@ -94,6 +94,10 @@ class MemoryScanner {
     if (!plan_.quiet || quiet_) return;
     SetVolume(0);
     quiet_ = true;
+    // A server may carry out a tuning sent after this before it (the panel
+    // does the frequency first): a fresh reading is answered only once the
+    // volume has gone out, so the next channel is never heard.
+    rig_.Strength();
   }
   void Audible() {
     if (!plan_.quiet || !quiet_) return;
@@ -179,7 +183,7 @@ class MemoryScanner {
       CheckStillOn(channel);
       const ScanStep step = machine_.Reading(at, db);
       if (machine_.stopped() && !hit_) BeginHit(channel);
-      if (hit_) Note(db);
+      if (hit_) Note(db, machine_.signal_on());
       if (step == ScanStep::kMoveOn) return;
       if (step == ScanStep::kResume) {
         EndHit(machine_.resume_reason());
@@ -211,12 +215,17 @@ class MemoryScanner {
     Audible();
     sum_db_ = 0;
   }
-  void Note(double db) {
+  // The mean is the signal's: readings of the dead time after it dropped
+  // are not in it.
+  void Note(double db, bool signal_on) {
+    const bool first = hit_->readings == 0;
     hit_->peak_db = std::max(hit_->peak_db, db);
-    sum_db_ += db;
-    ++hit_->readings;
-    hit_->mean_db = sum_db_ / hit_->readings;
-    if (hit_->readings == 1 && events_.stopped) events_.stopped(*hit_);
+    if (signal_on) {
+      sum_db_ += db;
+      ++hit_->readings;
+      hit_->mean_db = sum_db_ / hit_->readings;
+    }
+    if (first && events_.stopped) events_.stopped(*hit_);
   }
   void EndHit(ResumeReason reason) {
     if (!hit_) return;

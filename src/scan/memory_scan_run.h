@@ -39,8 +39,8 @@ struct Hit {
   std::int64_t start_utc_ms = 0;   // the reading that stopped the scan
   std::int64_t end_utc_ms = 0;     // when the scan went on (or ended)
   double peak_db = 0;
-  double mean_db = 0;              // of every reading while stopped
-  int readings = 0;
+  double mean_db = 0;              // of the readings while the signal was on
+  int readings = 0;                // those readings
   ResumeReason reason = ResumeReason::kNone;
 };
 
