@@ -159,10 +159,13 @@ TEST_F(MemoryScan, StopsOnTheCarrierGoesOnAfterTheDeadTimeQuietWhileMoving) {
 
   // Quiet while moving, audible at the stop, quiet again before the next
   // channel is tuned, and the volume back at the end (the receiver stays).
+  // The last volume is taken at once and goes out at the panel's next
+  // command wait, a moment after the scan has ended.
+  const std::vector<std::string> expected = {"V 3F", "tuned 5.950000", "tuned 6.070000", "tuned 7.325000", "V 0F",
+                                             "V 3F", "tuned 9.410000", "tuned 11.750000", "V 0F"};
+  Eventually([&] { return FromTheScan(VolumesAndTunings(sim_->LogLines())) == expected; }, 5000);
   const std::vector<WireEvent> wire = VolumesAndTunings(sim_->LogLines());
-  EXPECT_EQ(FromTheScan(wire), (std::vector<std::string>{"V 3F", "tuned 5.950000", "tuned 6.070000",
-                                                          "tuned 7.325000", "V 0F", "V 3F", "tuned 9.410000",
-                                                          "tuned 11.750000", "V 0F"}));
+  EXPECT_EQ(FromTheScan(wire), expected);
   // On the wire: not before the dead time after the carrier went off, and
   // soon after it (the drop is seen within a poll and a look, the dead
   // time ends at the next look, then the muting goes out and its own fresh
@@ -194,9 +197,13 @@ TEST_F(MemoryScan, SpacePausesEnterGoesOnQStopsWhereItIs) {
   ASSERT_TRUE(scan->WaitForText("[ended 0]")) << Dump(*scan);
   EXPECT_EQ(AskServer(port_, "f"), "7325000");  // left where it stopped
   EXPECT_TRUE(panel_->WaitForRow(12, " V)olume    =  48         Home/End  Esc to MUTE")) << Dump(*panel_);
-  const std::vector<std::string> wire = FromTheScan(VolumesAndTunings(sim_->LogLines()));
-  ASSERT_FALSE(wire.empty());
-  EXPECT_EQ(wire.back(), "V 0F");  // audible at the end
+  // Audible at the end.
+  auto last_volume = [&] {
+    const std::vector<std::string> wire = FromTheScan(VolumesAndTunings(sim_->LogLines()));
+    return wire.empty() ? std::string() : wire.back();
+  };
+  Eventually([&] { return last_volume() == "V 0F"; }, 5000);
+  EXPECT_EQ(last_volume(), "V 0F");
   scan->SendKey("Enter");
 }
 
