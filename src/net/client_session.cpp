@@ -91,12 +91,37 @@ void ClientSession::RunRequests(std::deque<Request> requests) {
       parked_ = std::move(requests);
       return;
     }
+    if (const std::optional<Answer> gated = Gated(request)) {
+      Send(FormatAnswer(request, *gated));
+      if (gate_->MustClose()) closing_ = true;
+      if (Stopped()) return;
+      continue;
+    }
     const std::uint64_t sets_before = rig_.SetsTaken();
     Send(FormatAnswer(request, RunRequest(request, rig_)));
     if (rig_.SetsTaken() != sets_before) own_set_mark_ = rig_.SetsTaken();
     if (request.command != nullptr && request.command->shape == Shape::kQuitReport) closing_ = true;
     if (Stopped()) return;
   }
+}
+
+std::optional<Answer> ClientSession::Gated(const Request& request) {
+  if (gate_ == nullptr || request.command == nullptr) return std::nullopt;
+  const CommandInfo& command = *request.command;
+  gate_->Heard(command.long_name.empty() ? std::string_view(request.name) : command.long_name);
+  if (command.long_name == "password") {
+    return Answer{gate_->Password(request.arguments.empty() ? "" : request.arguments.front()), {}};
+  }
+  if (command.long_name == "get_clients") {
+    const std::optional<std::string> text = gate_->ClientsText();
+    if (!text) return Answer{kSecurityRefused, {}};
+    return Answer{kOk, {*text}};
+  }
+  if (IsSet(command)) {
+    const int refusal = gate_->BeforeSet();
+    if (refusal != kOk) return Answer{refusal, {}};
+  }
+  return std::nullopt;
 }
 
 void ClientSession::Send(const std::string& text) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "net/client_gate.h"
 #include "net/command_line_parser.h"
 #include "net/command_runner.h"
 #include "net/rig_control.h"
@@ -23,7 +24,9 @@ class ClientSession {
   // Answers a client has not read beyond this get it disconnected.
   static constexpr std::size_t kOutputLimit = 64 * 1024;
 
-  explicit ClientSession(RigControl& rig) : rig_(rig) {}
+  // `gate`, when given, decides what this client may change (it outlives
+  // the session).
+  explicit ClientSession(RigControl& rig, ClientGate* gate = nullptr) : rig_(rig), gate_(gate) {}
 
   // Lines end with LF or CR LF; an unfinished line waits for the rest.
   void Receive(std::string_view bytes);
@@ -50,9 +53,13 @@ class ClientSession {
   void RunRequests(std::deque<Request> requests);
   bool WaitsForFreshStrength(const Request& request) const;
   void Send(const std::string& text);
+  // The gate's answer to a request that it decides alone (a refused set,
+  // \password, \get_clients), or nothing when the request runs as usual.
+  std::optional<Answer> Gated(const Request& request);
   bool Stopped() const { return closing_ || overflowed_; }
 
   RigControl& rig_;
+  ClientGate* gate_;
   std::string line_;
   bool discarding_ = false;        // inside a line that was too long
   std::optional<Request> waiting_;  // a command still missing arguments

@@ -77,6 +77,9 @@ constexpr CommandInfo kCommands[] = {
     {'\0', "set_powerstat", 1, kReport, {}, NotServed},
     {'\0', "set_lock_mode", 1, kReport, {}, NotServed},
     {'\0', "get_dcd", 0, kValues, {}, NotServed, kVfo},
+    // Answered by the port's access rules (client_gate.h), not the panel.
+    {'\0', "password", 1, kReport, {}, NotServed},
+    {'\0', "get_clients", 0, kText, {}, NotServed},
 };
 
 constexpr CommandInfo kPassMark{'\0', "", 0, kReport, {}, Done};
@@ -100,5 +103,9 @@ const CommandInfo* FindLongCommand(std::string_view name) {
 }
 
 const CommandInfo& PassMarkCommand() { return kPassMark; }
+
+bool IsSet(const CommandInfo& command) {
+  return command.shape == kReport && &command != &kPassMark && command.long_name != "password";
+}
 
 }  // namespace korvanta::net

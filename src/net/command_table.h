@@ -50,4 +50,8 @@ const CommandInfo* FindLongCommand(std::string_view name);
 // programs send at a pass's start and end: "RPRT 0", nothing changes.
 const CommandInfo& PassMarkCommand();
 
+// A command that would change the receiver: every "RPRT"-only command but
+// the pass marks and \password.
+bool IsSet(const CommandInfo& command);
+
 }  // namespace korvanta::net

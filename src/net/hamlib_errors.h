@@ -8,5 +8,8 @@ inline constexpr int kInvalidParameter = -1;  // "Invalid parameter"
 inline constexpr int kTimedOut = -5;          // "Communication timed out"
 inline constexpr int kProtocolError = -8;     // "Protocol error"
 inline constexpr int kNotAvailable = -11;     // "Feature not available"
+// "Security error password not provided or crypto failure": a client
+// that may only read, or a secret refused.
+inline constexpr int kSecurityRefused = -19;
 
 }  // namespace korvanta::net
