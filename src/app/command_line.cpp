@@ -23,6 +23,10 @@ constexpr int kFreqCorrection = 1005;
 constexpr int kWatchReceiver = 1006;
 constexpr int kLogbook = 1007;
 constexpr int kStrengthTable = 1008;
+constexpr int kListenAllow = 1009;
+constexpr int kMaxClients = 1010;
+constexpr int kLeaseIdle = 1011;
+constexpr int kShowClients = 1012;
 
 #define KORVANTA_SHARED_OPTIONS                                        \
   {"schedule", required_argument, nullptr, kSchedule},                 \
@@ -31,7 +35,11 @@ constexpr int kStrengthTable = 1008;
       {"freq-correction", required_argument, nullptr, kFreqCorrection}, \
       {"watch-receiver", no_argument, nullptr, kWatchReceiver},       \
       {"logbook", required_argument, nullptr, kLogbook},              \
-      {"strength-table", required_argument, nullptr, kStrengthTable}
+      {"strength-table", required_argument, nullptr, kStrengthTable}, \
+      {"listen-allow", required_argument, nullptr, kListenAllow},     \
+      {"max-clients", required_argument, nullptr, kMaxClients},       \
+      {"lease-idle", required_argument, nullptr, kLeaseIdle},         \
+      {"show-clients", no_argument, nullptr, kShowClients}
 
 const option kPanelOptions[] = {
     {"port", required_argument, nullptr, 'p'}, {"dir", required_argument, nullptr, 'd'},
@@ -77,6 +85,18 @@ std::optional<std::int64_t> IntervalMs(const std::string& text) {
   }
   if (ms > 86'400'000) return std::nullopt;
   return ms;
+}
+
+// Decimal digits alone, from `low` to `high`.
+std::optional<std::int64_t> WholeCount(const std::string& text, std::int64_t low, std::int64_t high) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  std::int64_t count = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    count = count * 10 + (c - '0');
+  }
+  if (count < low || count > high) return std::nullopt;
+  return count;
 }
 
 CommandLine UsageError(std::string problem) {
@@ -152,6 +172,30 @@ CommandLine ParseCommandLine(Executable program, int argc, const char* const* ar
       }
       case kWatchReceiver:
         result.options.watch_receiver = true;
+        break;
+      case kListenAllow: {
+        const std::optional<net::AddressRange> range = net::ParseAddressRange(value);
+        if (!range) {
+          return UsageError("--listen-allow wants an address or ADDRESS/BITS (10.0.0.0/8, fd00::/8), not '" +
+                            value + "'");
+        }
+        result.options.access.allow.push_back(*range);
+        break;
+      }
+      case kMaxClients: {
+        const std::optional<std::int64_t> count = WholeCount(value, 1, 1000);
+        if (!count) return UsageError("--max-clients wants 1 to 1000, not '" + value + "'");
+        result.options.access.max_clients = static_cast<int>(*count);
+        break;
+      }
+      case kLeaseIdle: {
+        const std::optional<std::int64_t> ms = IntervalMs(value);
+        if (!ms || *ms == 0) return UsageError("--lease-idle wants seconds from 0.001 to 86400, not '" + value + "'");
+        result.options.access.lease_idle_ms = *ms;
+        break;
+      }
+      case kShowClients:
+        result.options.access.show_clients = true;
         break;
       case 'h':
         result.action = CommandLineAction::kHelp;

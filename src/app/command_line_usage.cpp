@@ -9,8 +9,8 @@ namespace korvanta {
 // Lines of at most 79 columns, so that none wraps on an 80-column terminal.
 std::string UsageText(Executable program, std::string_view default_port) {
   const std::string listen =
-      "      --listen [ADDRESS:]PORT  the network control port; ADDRESS is a name\n"
-      "                        or a number, IPv6 in brackets (default 127.0.0.1)\n"
+      "      --listen [ADDRESS:]PORT  the network port (127.0.0.1); other hosts only\n"
+      "                        read unless --listen-allow CIDR (more: man korvanta)\n"
       "      --schedule FILE   who is on the air (rows 20-23), from an EiBi schedule\n"
       "      --log-signal FILE signal strength CSV; --log-interval SECONDS (1, 0: all)\n"
       "      --freq-correction VALUE  the receiver's error, Hz or ppm (as 1.5ppm)\n"

@@ -89,13 +89,36 @@ std::string Take(std::string_view name, std::string_view value, std::string_view
     if (config.dir.front() != '/') {
       return "dir wants an absolute path (or one starting with ~/), not '" + std::string(value) + "'";
     }
+  } else if (name == "listen-allow") {
+    // One or more ranges, blanks or commas between them.
+    std::string_view rest = value;
+    while (!rest.empty()) {
+      const std::size_t start = rest.find_first_not_of(", \t");
+      if (start == std::string_view::npos) break;
+      rest.remove_prefix(start);
+      const std::size_t end = rest.find_first_of(", \t");
+      const std::string_view one = rest.substr(0, end);
+      const std::optional<net::AddressRange> range = net::ParseAddressRange(one);
+      if (!range) {
+        return "listen-allow wants addresses or ADDRESS/BITS ranges (10.0.0.0/8, fd00::/8), not '" +
+               std::string(one) + "'";
+      }
+      config.listen_allow.push_back(*range);
+      rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end);
+    }
+  } else if (name == "listen-secret-file") {
+    config.listen_secret_file = BelowHome(value, home);
+    if (config.listen_secret_file.front() != '/') {
+      return "listen-secret-file wants an absolute path (or one starting with ~/), not '" +
+             std::string(value) + "'";
+    }
   } else if (name == "watch-receiver") {
     if (value != "yes" && value != "no") {
       return "watch-receiver wants yes or no, not '" + std::string(value) + "'";
     }
     config.watch_receiver = value == "yes";
   } else {
-    return "unknown setting '" + std::string(name) + "' (port, listen, dir and watch-receiver are known)";
+    return "unknown setting '" + std::string(name) + "' (port, listen, listen-allow, listen-secret-file, dir and watch-receiver are known)";
   }
   return "";
 }
@@ -182,6 +205,8 @@ PanelOptions WithConfigFile(const CommandLine& line, const ConfigFile& config) {
   PanelOptions options = line.options;
   if (!options.listen) options.listen = config.listen;
   if (!options.watch_receiver) options.watch_receiver = config.watch_receiver.value_or(false);
+  if (options.access.allow.empty()) options.access.allow = config.listen_allow;
+  options.access.secret_file = config.listen_secret_file;
   const SettingsDirectory settings =
       FindSettingsDirectory(line.dir_given ? line.options.settings_dir : config.dir);
   options.settings_dir = settings.path;

@@ -1,15 +1,18 @@
 #pragma once
 // The panel's configuration file, korvanta.conf: lines "name = value" for
-// port, listen, dir and watch-receiver (yes or no); blank lines and lines
+// port, listen, listen-allow (address ranges), listen-secret-file, dir and
+// watch-receiver (yes or no); blank lines and lines
 // starting with "#" are skipped. A value may stand in quotes ("..." or
 // '...'); unquoted, a "#" at its start or after a blank starts a comment.
 // It is read before the environment and the command line, which win.
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/panel_options.h"
+#include "net/peer_address.h"
 
 namespace korvanta {
 
@@ -18,6 +21,8 @@ struct ConfigFile {
   std::optional<ListenAddress> listen;
   std::string dir;                     // empty: not set
   std::optional<bool> watch_receiver;
+  std::vector<net::AddressRange> listen_allow;  // given full control through the port
+  std::string listen_secret_file;              // empty: no secret
   friend bool operator==(const ConfigFile&, const ConfigFile&) = default;
 };
 

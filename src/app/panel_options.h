@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/frequency_correction.h"
+#include "net/peer_address.h"
 
 namespace korvanta {
 
@@ -28,6 +30,17 @@ struct DeskOptions {
   friend bool operator==(const DeskOptions&, const DeskOptions&) = default;
 };
 
+// Who may change the receiver through the network port besides programs on
+// this machine, which always may.
+struct RemoteAccessOptions {
+  std::vector<net::AddressRange> allow;  // --listen-allow, listen-allow: full control
+  std::string secret_file;               // listen-secret-file: the \password secret
+  int max_clients = 16;                  // --max-clients
+  std::int64_t lease_idle_ms = 60000;    // --lease-idle
+  bool show_clients = false;             // --show-clients: who is on, on the panel
+  friend bool operator==(const RemoteAccessOptions&, const RemoteAccessOptions&) = default;
+};
+
 struct PanelOptions {
   std::string port_path;           // the receiver's serial device
   std::string settings_dir = ".";  // holds KORVAHST.DAT and KORVABAK.DAT
@@ -38,6 +51,7 @@ struct PanelOptions {
   bool make_settings_dir = false;  // settings_dir is the user's data directory: the first save makes it
   bool watch_receiver = false;     // --watch-receiver: the no-receiver line and the re-plug watch
   DeskOptions desk;
+  RemoteAccessOptions access;
   friend bool operator==(const PanelOptions&, const PanelOptions&) = default;
 };
 

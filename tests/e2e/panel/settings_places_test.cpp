@@ -146,7 +146,7 @@ TEST_F(SettingsPlaces, ABadLineEndsTheStartNamingTheFileAndTheLine) {
   EXPECT_EQ(pane.ExitStatus(), 2);
   EXPECT_EQ(dir_.Read("stderr.txt"),
             "korvanta: " + (dir_.path() / "config/korvanta/korvanta.conf").string() +
-                ":3: unknown setting 'prot' (port, listen, dir and watch-receiver are known)\n");
+                ":3: unknown setting 'prot' (port, listen, listen-allow, listen-secret-file, dir and watch-receiver are known)\n");
   // --help still answers.
   TmuxSession help(PanelThenWait(environment, "--help"), dir_.path());
   ASSERT_TRUE(help.WaitForText("[ended 0]", kStartMs)) << Dump(help);

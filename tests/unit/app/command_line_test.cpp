@@ -229,6 +229,37 @@ TEST(CommandLine, TheDesksOptionsOnBothPrograms) {
                             Calibrated(Options(""), "rx.cal")});
 }
 
+PanelOptions Access(std::vector<const char*> allow, int max_clients = 16, std::int64_t lease_idle_ms = 60000,
+                    bool show = false) {
+  PanelOptions options = Options(kDefault);
+  for (const char* range : allow) options.access.allow.push_back(*net::ParseAddressRange(range));
+  options.access.max_clients = max_clients;
+  options.access.lease_idle_ms = lease_idle_ms;
+  options.access.show_clients = show;
+  return options;
+}
+
+TEST(CommandLine, WhoMayTuneThroughThePort) {
+  const std::vector<Case> cases = {
+      {{"--listen-allow", "10.0.0.0/8", "--listen-allow=fd00::/8"}, nullptr, Action::kRun,
+       Access({"10.0.0.0/8", "fd00::/8"})},
+      {{"--listen-allow", "192.168.1.20"}, nullptr, Action::kRun, Access({"192.168.1.20"})},
+      {{"--max-clients", "4", "--lease-idle", "90", "--show-clients"}, nullptr, Action::kRun,
+       Access({}, 4, 90000, true)},
+      {{"--lease-idle=2.5"}, nullptr, Action::kRun, Access({}, 16, 2500)},
+      {{"--listen-allow", "10.0.0.1/8"}, nullptr, Action::kUsageError, {}, "--listen-allow wants"},
+      {{"--listen-allow", "radio.local"}, nullptr, Action::kUsageError, {}, "--listen-allow wants"},
+      {{"--max-clients", "0"}, nullptr, Action::kUsageError, {}, "--max-clients wants 1 to 1000"},
+      {{"--max-clients", "1001"}, nullptr, Action::kUsageError, {}, "--max-clients wants 1 to 1000"},
+      {{"--max-clients", "-3"}, nullptr, Action::kUsageError, {}, "--max-clients wants 1 to 1000"},
+      {{"--lease-idle", "0"}, nullptr, Action::kUsageError, {}, "--lease-idle wants"},
+  };
+  for (const Case& c : cases) Check(Executable::kPanel, c);
+  PanelOptions demo = Access({"10.99.0.0/16"});
+  demo.port_path = "";
+  Check(Executable::kDemo, {{"--listen-allow", "10.99.0.0/16"}, nullptr, Action::kRun, demo});
+}
+
 TEST(CommandLine, OnlyAGivenDirCountsAsGiven) {
   EXPECT_FALSE(Parse(Executable::kDemo, {}, nullptr).dir_given);
   EXPECT_TRUE(Parse(Executable::kDemo, {"--dir", "."}, nullptr).dir_given);
