@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/desk_setup.h"
+#include "app/port_access_setup.h"
 #include "panel/command_loop.h"
 #include "panel/remote/panel_as_rig.h"
 #include "panel/program.h"
@@ -47,8 +48,10 @@ int RunPanelOnTerminal(const PanelOptions& options) {
   // Bound before the terminal is taken: a port in use ends the start with one
   // line.
   std::unique_ptr<TcpListener> listener;
+  std::unique_ptr<PortAccessSetup> access;
   if (options.listen) {
     listener = std::make_unique<TcpListener>(options.listen->address, options.listen->port);
+    access = std::make_unique<PortAccessSetup>(*options.listen, options);
   }
 
   // The one wait: built before everything that waits, gone after it.
@@ -72,7 +75,12 @@ int RunPanelOnTerminal(const PanelOptions& options) {
   std::unique_ptr<NetworkListener> network;
   Poller::Handle held_sets;
   if (listener) {
-    network = std::make_unique<NetworkListener>(poller, *listener, remote);
+    network = std::make_unique<NetworkListener>(
+        poller, *listener, remote,
+        NetworkListener::Rules{static_cast<std::size_t>(options.access.max_clients), NetworkListener::kIdleMs,
+                               &access->access()});
+    program.remote.access = &access->access();
+    program.remote.show_clients = options.access.show_clients;
     // Sets held for a busy line go out when it has drained, from any wait.
     held_sets = poller.AddWork(remote);
   }
@@ -84,6 +92,7 @@ int RunPanelOnTerminal(const PanelOptions& options) {
   if (!end.error_line.empty()) std::fprintf(stderr, "%s\n", end.error_line.c_str());
   // Told once the terminal is the operator's again.
   for (const std::string& notice : device.lock_notices()) std::fprintf(stderr, "korvanta: %s\n", notice.c_str());
+  if (access) access->TellKept();
   return end.status;
 }
 

@@ -12,6 +12,7 @@
 #include "panel/no_receiver_line.h"
 #include "panel/program.h"
 #include "panel/remote/carry_out.h"
+#include "panel/remote/clients_view.h"
 #include "panel/settings_file_commands.h"
 #include "panel/strength_lines.h"
 #include "state/receiver_settings.h"
@@ -87,6 +88,7 @@ std::optional<std::string> WaitForCommandKey(Program& p, Console::PaintHold& fra
     // What other programs set while the operator was busy goes out first.
     CarryOutHeldSets(p);
     UpdateStationStrip(p);
+    UpdateClientsView(p);
     PollSignalStrength(p);
     if (frame.holding()) {
       frame.Release();
@@ -118,6 +120,7 @@ LoopStep Dispatch(Program& p, const std::string& key) {
   // A prompt, a list or a screen of its own may take the screen; the strip
   // comes back with the main panel.
   HideStationStrip(p);
+  HideClientsView(p);
   // Asked for alone (--logbook); a key the panel leaves free in every state.
   // A typed entry as the others: the whole panel comes back after it.
   if (IsLogbookKey(p, key)) {

@@ -8,6 +8,7 @@
 #include "panel/memory_commands.h"
 #include "panel/memory_list.h"
 #include "panel/program.h"
+#include "panel/remote/clients_view.h"
 #include "state/receiver_settings.h"
 #include "state/tables.h"
 
@@ -96,6 +97,7 @@ void RedrawAndResend(Program& p) {
   }
   DrawPanel(p);
   DrawStationStrip(p);
+  DrawClientsView(p);
 }
 
 }  // namespace korvanta

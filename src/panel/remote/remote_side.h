@@ -11,7 +11,10 @@
 // programs see the panel; this object is what it remembers between them.
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "net/port_access.h"
 #include "panel/remote/held_sets.h"
 
 namespace korvanta {
@@ -33,6 +36,11 @@ struct RemoteSide {
   // receiver's answers to earlier queries had ended.
   std::optional<float> last_strength;
   std::uint64_t strength_fresh_through = 0;
+
+  // Who may change the receiver, and who is connected; null without a port.
+  const net::PortAccess* access = nullptr;
+  bool show_clients = false;              // --show-clients: the view on the panel
+  std::vector<std::string> clients_rows;  // as the view last drew them, empty while hidden
 
   bool SetEndsSweep() const { return sweeping && !held.Empty(); }
 };

@@ -8,18 +8,26 @@
 #include <vector>
 #include <iterator>
 
+#include "platform/sockets/client_event_log.h"
+
 namespace korvanta {
 namespace {
 
 // Bytes taken from one client at one wake, so that a flood cannot hold the
-// panel: the rest waits for the next wake, after the panel's own work.
+// panel: the rest waits for the next wake, after the panel's own work and
+// one read of each other client, so a client that sends faster than it is
+// answered is slowed, never served ahead of the others.
 constexpr std::size_t kReadPerWake = 4096;
 
 }  // namespace
 
 NetworkListener::NetworkListener(Poller& poller, TcpListener& listener, net::RigControl& rig,
                                  std::int64_t idle_ms)
-    : poller_(poller), listener_(listener), rig_(rig), idle_ms_(idle_ms) {
+    : NetworkListener(poller, listener, rig, Rules{kMaxClients, idle_ms, nullptr}) {}
+
+NetworkListener::NetworkListener(Poller& poller, TcpListener& listener, net::RigControl& rig,
+                                 Rules rules)
+    : poller_(poller), listener_(listener), rig_(rig), rules_(rules) {
   for (const int fd : listener_.fds()) {
     listening_.push_back(poller_.Add(fd, POLLIN, [this, fd](short revents) {
       if ((revents & POLLIN) == 0) return;
@@ -58,15 +66,20 @@ void NetworkListener::RunDue() {
     }
     if (session.MustDisconnect() || !Write(client)) done.push_back(fd);
   }
-  for (const int fd : done) {
-    ::close(fd);
-    clients_.erase(fd);
-  }
+  for (const int fd : done) Drop(fd);
   AskForWhatEachClientNeeds();
 }
 
 NetworkListener::~NetworkListener() {
-  for (const auto& [fd, client] : clients_) ::close(fd);
+  while (!clients_.empty()) Drop(clients_.begin()->first);
+}
+
+void NetworkListener::Drop(int fd) {
+  const auto it = clients_.find(fd);
+  if (it == clients_.end()) return;
+  if (rules_.access != nullptr) rules_.access->Disconnect(it->second.access_id, poller_.NowMs());
+  ::close(fd);
+  clients_.erase(it);
 }
 
 void NetworkListener::AskForWhatEachClientNeeds() {
@@ -87,8 +100,7 @@ void NetworkListener::Serve(int fd, short revents) {
   if (done) {
     // The handler that runs now is this client's own: the poller keeps it
     // alive until it returns.
-    ::close(fd);
-    clients_.erase(fd);
+    Drop(fd);
   }
   // A request served may have changed what any client waits for (a set
   // carried out makes a parked reader's reading due).
@@ -96,12 +108,26 @@ void NetworkListener::Serve(int fd, short revents) {
 }
 
 void NetworkListener::AcceptAll(int listening_fd) {
-  for (int fd = listener_.Accept(listening_fd); fd >= 0; fd = listener_.Accept(listening_fd)) {
-    if (clients_.size() >= kMaxClients && !MakeRoom()) {
+  net::PeerAddress peer;
+  int peer_port = 0;
+  for (int fd = listener_.Accept(listening_fd, &peer, &peer_port); fd >= 0;
+       fd = listener_.Accept(listening_fd, &peer, &peer_port)) {
+    if (clients_.size() >= rules_.max_clients && !MakeRoom()) {
       ::close(fd);
       continue;
     }
-    Client client{fd, std::make_unique<net::ClientSession>(rig_), {}};
+    Client client;
+    client.fd = fd;
+    if (rules_.access != nullptr) {
+      client.access_id = rules_.access->Connect(peer, peer_port, poller_.NowMs(), UtcStampNow());
+      if (client.access_id == 0) {
+        ::close(fd);
+        continue;
+      }
+      client.gate = std::make_unique<net::ClientAccess>(*rules_.access, client.access_id,
+                                                         [this] { return poller_.NowMs(); });
+    }
+    client.session = std::make_unique<net::ClientSession>(rig_, client.gate.get());
     client.heard_ms = poller_.NowMs();
     // Asked for nothing until the accepting is over (then it is asked for).
     client.source = poller_.Add(fd, 0, [this, fd](short revents) { Serve(fd, revents); });
@@ -117,9 +143,8 @@ bool NetworkListener::MakeRoom() {
     if (it->second.session->Parked()) continue;
     if (longest == clients_.end() || it->second.heard_ms < longest->second.heard_ms) longest = it;
   }
-  if (longest == clients_.end() || now - longest->second.heard_ms < idle_ms_) return false;
-  ::close(longest->first);
-  clients_.erase(longest);
+  if (longest == clients_.end() || now - longest->second.heard_ms < rules_.idle_ms) return false;
+  Drop(longest->first);
   return true;
 }
 
@@ -128,8 +153,9 @@ bool NetworkListener::Read(Client& client) {
   const ssize_t got = ::recv(client.fd, buffer, sizeof buffer, 0);
   if (got == 0) return false;  // the client closed its end
   if (got < 0) return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK;
-  client.heard_ms = poller_.NowMs();
-  client.session->Receive(std::string_view(buffer, static_cast<std::size_t>(got)));
+  const std::string_view bytes(buffer, static_cast<std::size_t>(got));
+  if (bytes.find('\n') != std::string_view::npos) client.heard_ms = poller_.NowMs();
+  client.session->Receive(bytes);
   if (client.session->MustDisconnect()) return false;
   return Write(client);
 }

@@ -8,7 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "net/client_access.h"
 #include "net/client_session.h"
+#include "net/port_access.h"
 #include "net/rig_control.h"
 #include "platform/sockets/tcp_listener.h"
 #include "platform/wait/poller.h"
@@ -26,8 +28,18 @@ class NetworkListener : private DueWork {
   static constexpr std::size_t kMaxClients = 16;
   static constexpr std::int64_t kIdleMs = 5000;
 
+  // How many clients, how soon one counts as idle, and who may change the
+  // receiver (no access rules: every client may, as programs on this
+  // machine always may).
+  struct Rules {
+    std::size_t max_clients = kMaxClients;
+    std::int64_t idle_ms = kIdleMs;
+    net::PortAccess* access = nullptr;
+  };
+
   NetworkListener(Poller& poller, TcpListener& listener, net::RigControl& rig,
                   std::int64_t idle_ms = kIdleMs);
+  NetworkListener(Poller& poller, TcpListener& listener, net::RigControl& rig, Rules rules);
   ~NetworkListener();
   NetworkListener(const NetworkListener&) = delete;
   NetworkListener& operator=(const NetworkListener&) = delete;
@@ -42,12 +54,18 @@ class NetworkListener : private DueWork {
 
  private:
   struct Client {
-    int fd;
+    int fd = -1;
+    std::unique_ptr<net::ClientAccess> gate;  // outlives the session, which asks it
     std::unique_ptr<net::ClientSession> session;
     Poller::Source source;
     std::int64_t parked_since_ms = -1;  // its session waits for a fresh reading
-    std::int64_t heard_ms = 0;          // when it last sent something (or came)
+    // When it last sent a whole line (or came): bytes without a line end
+    // do not keep a place.
+    std::int64_t heard_ms = 0;
+    std::uint64_t access_id = 0;
   };
+  // Closes the client and tells the access rules it went.
+  void Drop(int fd);
   // Closes the client longest silent for at least idle_ms_; false when none is.
   bool MakeRoom();
   // Clients parked for a fresh strength reading go on when one comes, or
@@ -70,7 +88,7 @@ class NetworkListener : private DueWork {
   std::vector<Poller::Source> listening_;  // one per listening socket
   std::map<int, Client> clients_;  // by descriptor
   Poller::Handle parked_work_;
-  std::int64_t idle_ms_;
+  Rules rules_;
 };
 
 }  // namespace korvanta

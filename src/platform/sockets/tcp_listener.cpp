@@ -60,8 +60,11 @@ TcpListener::TcpListener(const std::string& host, int port) {
     if (fd >= 0) {
       const int on = 1;
       ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-      // Each family on its own socket: "::" does not also take 0.0.0.0.
-      if (at->ai_family == AF_INET6) ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
+      // Each family on its own socket, so that a name standing for both
+      // (localhost) binds both; but "::" given alone is every address of
+      // both families, as the operator who writes it means.
+      const int v6_only = host == "::" ? 0 : 1;
+      if (at->ai_family == AF_INET6) ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &v6_only, sizeof v6_only);
       // Port 0: the system's choice for the first address, then the same.
       SetPort(at->ai_addr, bound_port);
       if (::bind(fd, at->ai_addr, at->ai_addrlen) != 0 || ::listen(fd, 16) != 0) error = errno;
@@ -95,10 +98,21 @@ TcpListener::~TcpListener() {
   for (const int fd : fds_) ::close(fd);
 }
 
-int TcpListener::Accept(int fd) {
+int TcpListener::Accept(int fd, net::PeerAddress* peer, int* peer_port) {
   for (;;) {
-    const int client = ::accept4(fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    sockaddr_storage from{};
+    socklen_t length = sizeof from;
+    const int client = ::accept4(fd, reinterpret_cast<sockaddr*>(&from), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (client >= 0) {
+      if (from.ss_family == AF_INET6) {
+        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(from);
+        if (peer != nullptr) *peer = net::PeerFromBytes(v6.sin6_addr.s6_addr, 16);
+        if (peer_port != nullptr) *peer_port = ntohs(v6.sin6_port);
+      } else if (from.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(from);
+        if (peer != nullptr) *peer = net::PeerFromBytes(reinterpret_cast<const std::uint8_t*>(&v4.sin_addr), 4);
+        if (peer_port != nullptr) *peer_port = ntohs(v4.sin_port);
+      }
       // Answers are short lines: send each at once. A modest send buffer
       // keeps what a client that never reads can pile up small.
       const int on = 1;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "net/peer_address.h"
+
 namespace korvanta {
 
 class TcpListener {
@@ -23,8 +25,9 @@ class TcpListener {
   // The port bound (the one asked for, or the system's choice for 0).
   int port() const;
   // A new client's descriptor (non-blocking) from the socket `fd`, or -1
-  // when none is waiting there.
-  int Accept(int fd);
+  // when none is waiting there; where it comes from into `peer` and
+  // `peer_port` when given.
+  int Accept(int fd, net::PeerAddress* peer = nullptr, int* peer_port = nullptr);
 
  private:
   std::vector<int> fds_;

@@ -275,3 +275,69 @@ TEST(TcpListener, APortInUseIsOneClearLine) {
 
 }  // namespace
 }  // namespace korvanta
+
+namespace korvanta {
+namespace {
+
+// Bytes that never make a whole line do not keep a place: sixteen clients
+// that trickle a byte now and then are idle all the same, so the next one is
+// answered once the longest silent has sent no whole line for the idle time.
+TEST_F(NetworkPortTest, TricklingClientsWithoutALineEndDoNotKeepThePlaces) {
+  TcpListener full_listener("127.0.0.1", 0);
+  NetworkListener full(poller, full_listener, rig, 1000);
+  const int at = full_listener.port();
+  std::vector<std::unique_ptr<Client>> trickling;
+  for (int i = 0; i < 16; ++i) trickling.push_back(std::make_unique<Client>(at));
+  ASSERT_TRUE(ServeUntil([&] { return full.clients() == 16; }));
+  // A byte from each every 100 ms, never a line end, for 1.2 s.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1200);
+  while (std::chrono::steady_clock::now() < until) {
+    for (auto& client : trickling) client->Send("f");
+    const auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    ServeUntil([&] { return std::chrono::steady_clock::now() >= next; });
+  }
+  Client newcomer(at);
+  std::string got;
+  newcomer.Send("f\n");
+  ASSERT_TRUE(ServeUntil([&] {
+    got += newcomer.Take();
+    return got == "7100000\n";
+  })) << got;
+  EXPECT_EQ(full.clients(), 16u);
+}
+
+TEST_F(NetworkPortTest, TheOperatorsLimitOnClientsHolds) {
+  TcpListener small_listener("127.0.0.1", 0);
+  NetworkListener small(poller, small_listener, rig, NetworkListener::Rules{2, 60000, nullptr});
+  Client first(small_listener.port());
+  Client second(small_listener.port());
+  ASSERT_TRUE(ServeUntil([&] { return small.clients() == 2; }));
+  Client third(small_listener.port());
+  ASSERT_TRUE(ServeUntil([&] {
+    third.Take();
+    return third.closed();
+  }));
+  EXPECT_EQ(AnswerTo(first, "f\n", 8), "7100000\n");
+}
+
+// With the access rules in front, what a client on this machine gets is what
+// it got without them, and each connect and end is told.
+TEST_F(NetworkPortTest, AccessRulesLeaveProgramsOnThisMachineAsTheyWere) {
+  std::vector<std::string> events;
+  net::PortAccess access({}, [&](const std::string& line) { events.push_back(line); });
+  TcpListener ruled_listener("127.0.0.1", 0);
+  NetworkListener ruled(poller, ruled_listener, rig, NetworkListener::Rules{16, 5000, &access});
+  {
+    Client local(ruled_listener.port());
+    EXPECT_EQ(AnswerTo(local, "F 7050000\nf\n", 15), "RPRT 0\n7050000\n");
+  }
+  ASSERT_TRUE(ServeUntil([&] { return ruled.clients() == 0; }));
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_NE(events[0].find("127.0.0.1:"), std::string::npos);
+  EXPECT_NE(events[0].find(" connect local"), std::string::npos);
+  EXPECT_NE(events[1].find(" disconnect"), std::string::npos);
+  EXPECT_EQ(rig.calls, std::vector<std::string>{"SetFrequencyHz 7050000"});
+}
+
+}  // namespace
+}  // namespace korvanta
