@@ -93,7 +93,9 @@ void DrawStationStrip(Program& p) {
 void UpdateStationStrip(Program& p) {
   ListenersDesk& d = p.desk;
   if (d.schedule == nullptr) return;
-  if (d.schedule_source != nullptr) {
+  // Looked at only at the command wait: its message's pause would hold up a
+  // sweep's step.
+  if (d.schedule_source != nullptr && p.remote.at_command_wait) {
     if (const std::optional<std::string> told =
             d.schedule_source->Refresh(p.console.clock().MonotonicMs())) {
       d.schedule = &d.schedule_source->schedule();

@@ -181,5 +181,30 @@ TEST_F(StationStrip, ANewFileIsReadWithoutARestartAndItsCountTold) {
   EXPECT_GT(source.looks(), 10);
 }
 
+TEST_F(StationStrip, ASweepIsNotHeldUpByAReload) {
+  ReplacedSchedule source(schedule, ReadSchedule("1390;0000-2400;;ROU;New season;R;EEu;;1;;\n"));
+  rig.program.desk.schedule = &source.schedule();
+  rig.program.desk.schedule_source = &source;
+  int looks_then = 0, looks_later = 0;
+  std::string sweeping, told;
+  rig.terminal.Key(keys::kDown);  // 1.385 MHz
+  rig.terminal.Key("T", kGap);
+  rig.terminal.Key("U", 300);
+  rig.terminal.Do([&] {
+    source.Change();
+    looks_then = source.looks();
+  }, 500);
+  rig.terminal.Do([&] {
+    looks_later = source.looks();
+    sweeping = rig.Trimmed(7);
+  }, 1500);
+  rig.terminal.Key(" ", 0);  // ends the sweep
+  rig.terminal.Do([&] { told = rig.Trimmed(7); }, 1500);
+  Run();
+  EXPECT_EQ(looks_later, looks_then);
+  EXPECT_EQ(sweeping.find("Schedule"), std::string::npos) << sweeping;
+  EXPECT_EQ(told, "  Schedule reloaded: 1 line read.");
+}
+
 }  // namespace
 }  // namespace korvanta::testing
