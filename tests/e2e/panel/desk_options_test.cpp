@@ -82,6 +82,24 @@ TEST(DeskOptions, TheRealSeasonIsReadWholeAndShown) {
   EXPECT_EQ(pane.ExitStatus(), 0);
 }
 
+TEST(DeskOptions, ANewSeasonIsReadWithoutARestart) {
+  TempDir dir;
+  dir.Write("sked.csv", kFixture);
+  TmuxSession pane(Demo(dir, "--schedule sked.csv"), dir.path());
+  ASSERT_TRUE(pane.WaitForRow(20, "     1390 0000-2400 Radio Fixture ", kStartMs)) << Dump(pane);
+  // The real season put in its place, as a download renamed over it would.
+  fs::copy_file(std::string(KORVANTA_SOURCE_DIR) + "/tests/data/sked-a26.csv", dir.path() / "next.csv");
+  fs::rename(dir.path() / "next.csv", dir.path() / "sked.csv");
+  ASSERT_TRUE(pane.WaitForRow(7, "  Schedule reloaded: 9391 lines read.", kStartMs)) << Dump(pane);
+  // 1.39 MHz in the real season: nothing within 2 kHz (its nearest, 1386 kHz, is 4 away).
+  ASSERT_TRUE(pane.WaitForRow(20, " No station in the schedule within 2 kHz. ")) << Dump(pane);
+  ASSERT_TRUE(pane.WaitFor([](const auto& rows) { return rows[6].find("=") != std::string::npos; }))
+      << Dump(pane);
+  pane.SendKey("q");
+  ASSERT_TRUE(pane.WaitForExit(kStartMs)) << Dump(pane);
+  EXPECT_EQ(pane.ExitStatus(), 0);
+}
+
 TEST(DeskOptions, TheSignalLogIsWrittenLineByLine) {
   TempDir dir;
   const fs::path log = dir.path() / "signal.csv";
