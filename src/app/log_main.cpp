@@ -53,6 +53,7 @@ constexpr int kAnswerTimeoutMs = 5000;
 // A reading taken while another program retunes belongs to neither set-up:
 // read again, a few times at most.
 constexpr int kReadTries = 3;
+constexpr int kLargestRaw = 32895;  // first byte x 128 + second, as the receiver answers
 
 enum class Action { kNote, kAdif, kClub };
 
@@ -163,12 +164,15 @@ Reception NoteFromReceiver(const Options& o, TcpLineClient& channel) {
     const scan::LevelAnswer strength = rig.Strength();
     // The reading counts only when the set-up is the same after it.
     if (rig.Frequency() != r.dial_hz || ReadMode(channel).mode != r.mode) continue;
-    if (raw) {
+    // The raw reading is the RX-320's (0-32895, as the panel serves it):
+    // with the panel's figure for it. dBm and S-units come from the
+    // server's own STRENGTH when it gives one, so that its calibration
+    // holds; else from the raw reading through the built-in table.
+    if (raw && *raw >= 0 && *raw <= kLargestRaw) {
       const double panel_db = std::fabs(static_cast<double>(StrengthDb(static_cast<float>(*raw))) - 5);
       FillStrength(r, *raw, panel_db, StrengthScale());
-    } else if (strength.value) {
-      FillStrengthOverS9(r, *strength.value);
     }
+    if (strength.value) FillStrengthOverS9(r, *strength.value);
     r.corrected_hz = r.dial_hz + std::llround(o.correction.HzAt(static_cast<double>(r.dial_hz)));
     r.memory = o.memory;
     r.report = o.report;
