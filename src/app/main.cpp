@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   }
   korvanta::PanelOptions options = korvanta::WithConfigFile(line, config.config);
   options.lock_directory = KORVANTA_LOCK_DIRECTORY;
+  options.device_links = KORVANTA_DEVICE_LINKS;
   // Whatever escapes the panel still leaves the terminal restored (the
   // terminal's destructor has run by now) and one line on standard error.
   try {

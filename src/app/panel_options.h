@@ -48,6 +48,8 @@ struct PanelOptions {
   std::optional<ListenAddress> listen;
   // Where the UUCP lock files go; built in, not a command-line choice.
   std::string lock_directory = "/run/lock";
+  // Where the device's stable links (by-id, by-path) are looked for; built in.
+  std::string device_links = "/dev/serial";
   bool make_settings_dir = false;  // settings_dir is the user's data directory: the first save makes it
   bool watch_receiver = false;     // --watch-receiver: the no-receiver line and the re-plug watch
   DeskOptions desk;

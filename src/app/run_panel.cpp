@@ -58,7 +58,8 @@ int RunPanelOnTerminal(const PanelOptions& options) {
   Poller poller;
   NcursesTerminal terminal(poller);
   SystemClock clock(poller);
-  TermiosSerialLine device(poller, options.lock_directory);
+  TermiosSerialLine device(poller, options.lock_directory, TermiosSerialLine::kWriteBoundMs,
+                           options.device_links);
   std::unique_ptr<TracingSerialLine> traced;
   if (trace) traced = std::make_unique<TracingSerialLine>(device, *trace);
   SerialLine& line = traced ? static_cast<SerialLine&>(*traced) : device;

@@ -30,7 +30,7 @@ void TermiosSerialLine::Open(const std::string& path) {
   output_stuck_ = false;
   counts_ = LineCounts{};
   counters_supported_ = ReadLineCounts(line_.fd, counts_);
-  held_.Record(line_.fd, line_.saved, lock_.lock_files());
+  held_.Record(line_.fd, line_.saved);
   // Told only while the line itself waits (WaitForBytes asks), which then
   // takes the bytes in.
   source_ = poller_.Add(line_.fd, 0, [this](short) { readable_ = true; });
@@ -38,7 +38,8 @@ void TermiosSerialLine::Open(const std::string& path) {
 
 void TermiosSerialLine::Close() {
   if (line_.fd < 0) return;
-  // A signal handler must not touch a line that is being handed back.
+  // A signal handler must not touch a line that is being handed back; the
+  // lock files stay in their own record until they are removed.
   held_.Forget();
   source_.Reset();
   close_trouble_ = CloseOwnedLine(line_, lock_, output_stuck_);

@@ -28,10 +28,12 @@ class TermiosSerialLine : public SerialLine {
   static constexpr int kWriteBoundMs = 5000;
 
   // The line's waits are the poller's. `lock_directory` holds the UUCP lock
-  // files (tests use their own).
+  // files, `links_directory` the by-id and by-path links that may lead to
+  // the device (tests use their own).
   explicit TermiosSerialLine(Poller& poller, std::string lock_directory = kSystemLockDirectory,
-                             int write_bound_ms = kWriteBoundMs)
-      : poller_(poller), lock_(std::move(lock_directory)), write_bound_ms_(write_bound_ms) {}
+                             int write_bound_ms = kWriteBoundMs, std::string links_directory = kSystemDeviceLinks)
+      : poller_(poller), lock_(std::move(lock_directory), std::move(links_directory)),
+        write_bound_ms_(write_bound_ms) {}
   ~TermiosSerialLine() override { Close(); }
   TermiosSerialLine(const TermiosSerialLine&) = delete;
   TermiosSerialLine& operator=(const TermiosSerialLine&) = delete;

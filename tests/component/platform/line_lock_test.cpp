@@ -1,6 +1,7 @@
 // Owning the port as Linux serial programs do: the UUCP lock file (its name,
 // its text, live and stale holders, a directory that cannot be written) and
 // the descriptor locks.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/socket.h>
@@ -10,6 +11,7 @@
 #include <cstring>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,14 +54,24 @@ TEST(UucpLockFile, HolderIsReadFromTheText) {
   for (const auto& c : cases) EXPECT_EQ(LockHolder(c.text), c.pid) << '"' << c.text << '"';
 }
 
-// A child that sleeps until killed: a live process that is not this one.
+// A child that sleeps until killed: a live process that is not this one;
+// with `holding` it has that device open, as a program using it has.
 struct Sleeper {
-  Sleeper() {
+  explicit Sleeper(const std::string& holding = "") {
+    int ready[2];
+    if (pipe(ready) != 0) return;
     pid = fork();
     if (pid == 0) {
+      if (!holding.empty() && open(holding.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK) < 0) _exit(1);
+      const char byte = 'r';
+      if (write(ready[1], &byte, 1) != 1) _exit(1);
       pause();
       _exit(0);
     }
+    close(ready[1]);
+    char byte = 0;
+    if (read(ready[0], &byte, 1) != 1) ADD_FAILURE() << "the sleeper did not start";
+    close(ready[0]);
   }
   ~Sleeper() { Stop(); }
   void Stop() {
@@ -116,6 +128,10 @@ const PlantCase kPlantCases[] = {
 
 class PlantedLock : public RawPty {
  protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(RawPty::SetUp());
+    live_ = std::make_unique<Sleeper>(slave_path_);
+  }
   // Puts `what` at `path`; what a later check expects to find there.
   void Plant(Planted what, const std::filesystem::path& path) {
     namespace fs = std::filesystem;
@@ -130,9 +146,9 @@ class PlantedLock : public RawPty {
         std::ofstream(path) << LockFileText(dead);
         break;
       }
-      case Planted::kLivePid: std::ofstream(path) << LockFileText(live_.pid); break;
+      case Planted::kLivePid: std::ofstream(path) << LockFileText(live_->pid); break;
       case Planted::kLink:
-        std::ofstream(dir_.path() / "target") << LockFileText(live_.pid);
+        std::ofstream(dir_.path() / "target") << LockFileText(live_->pid);
         fs::create_symlink(dir_.path() / "target", path);
         break;
       case Planted::kDanglingLink: fs::create_symlink(dir_.path() / "nowhere", path); break;
@@ -154,7 +170,8 @@ class PlantedLock : public RawPty {
     RawPty::TearDown();
   }
   std::filesystem::path AsGiven() const { return locks_ / "LCK..korvanta-serial"; }
-  Sleeper live_;
+  // On the line, as minicom given the same link would be.
+  std::unique_ptr<Sleeper> live_;
   int socket_ = -1;
 };
 
@@ -171,15 +188,17 @@ TEST_F(PlantedLock, EachThingAtEitherNameIsTakenOverOrRefusedWithoutWaiting) {
       const int error = ErrorOf([&] { port_.Open(link_.string()); }, &cause);
       if (c.refusal == nullptr) {
         EXPECT_EQ(error, 0) << cause;
-        EXPECT_EQ(port_.lock_files(), (std::vector<std::string>{AsGiven().string(), LockFileOfLine().string()}));
+        EXPECT_EQ(port_.lock_files(), (std::vector<std::string>{AsGiven().string(), LockFileOfWholeLink().string(),
+                                                                LockFileOfLine().string()}));
         EXPECT_EQ(dir_.Read("lock/" + AsGiven().filename().string()), own);
+        EXPECT_EQ(dir_.Read("lock/" + LockFileOfWholeLink().filename().string()), own);
         EXPECT_EQ(dir_.Read("lock/" + LockFileOfLine().filename().string()), own);
         port_.Close();
         EXPECT_FALSE(fs::exists(fs::symlink_status(planted)));
       } else {
         EXPECT_EQ(error, static_cast<int>(ErrorNumber::kDeviceUnavailable));
         const std::string expected = *c.refusal == '\0'
-                                         ? link_.string() + " is in use by process " + std::to_string(live_.pid)
+                                         ? link_.string() + " is in use by process " + std::to_string(live_->pid)
                                          : planted.string() + c.refusal + link_.string();
         EXPECT_EQ(cause, expected);
         EXPECT_FALSE(port_.IsOpen());
@@ -187,11 +206,12 @@ TEST_F(PlantedLock, EachThingAtEitherNameIsTakenOverOrRefusedWithoutWaiting) {
         // Left as it was found; nothing of ours stays behind.
         EXPECT_TRUE(fs::exists(fs::symlink_status(planted)));
         if (c.planted == Planted::kLivePid) {
-          EXPECT_EQ(dir_.Read("lock/" + planted.filename().string()), LockFileText(live_.pid));
+          EXPECT_EQ(dir_.Read("lock/" + planted.filename().string()), LockFileText(live_->pid));
         }
         fs::remove(planted);
       }
       EXPECT_FALSE(fs::exists(fs::symlink_status(other)));
+      EXPECT_FALSE(fs::exists(fs::symlink_status(LockFileOfWholeLink())));
       if (socket_ >= 0) close(socket_);
       socket_ = -1;
       fs::remove(dir_.path() / "target");
@@ -204,7 +224,7 @@ TEST_F(RawPty, ADirectoryAtTheTemporaryNameIsToldAndAnotherNameIsUsed) {
   const std::string temporary = (locks_ / ("LTMP." + std::to_string(getpid()))).string();
   fs::create_directory(temporary);
   port_.Open(link_.string());
-  EXPECT_EQ(port_.lock_files().size(), 2u);
+  EXPECT_EQ(port_.lock_files().size(), 3u);
   EXPECT_EQ(dir_.Read("lock/" + LockFileOfLine().filename().string()), LockFileText(getpid()));
   EXPECT_EQ(port_.lock_notices(),
             std::vector<std::string>{temporary + " is a directory, in the way: the lock file was written as " +

@@ -74,6 +74,15 @@ class RawPty : public ::testing::Test {
     return locks_ / ("LCK.." + slave_path_.substr(5, 3) + "_" + slave_path_.substr(9));
   }
 
+  // The lock file named for the link's whole path, which no other path
+  // shares: the temporary directory's name has only letters, digits and
+  // "-", so each "/" becomes "_" and nothing else changes.
+  std::filesystem::path LockFileOfWholeLink() const {
+    std::string name = "LCK.." + link_.string();
+    for (char& c : name) c = c == '/' ? '_' : c;
+    return locks_ / name;
+  }
+
   testing::TempDir dir_;
   std::filesystem::path locks_ = dir_.path() / "lock";
   int master_ = -1, slave_ = -1;

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "base/run_time_error.h"
-#include "platform/serial/line_signal_release.h"
+#include "platform/serial/lock/lock_file_record.h"
 #include "platform/serial/serial_errors.h"
 #include "platform/serial/tty_calls.h"
 
@@ -15,8 +15,9 @@ namespace korvanta {
 
 // A lock naming this process is a leftover unless one of its own ports
 // holds it now.
-LineLock::LineLock(std::string lock_directory)
-    : file_(std::move(lock_directory), [](const std::string& path) { return LockFileHeldHere(path); }) {}
+LineLock::LineLock(std::string lock_directory, std::string links_directory)
+    : file_(std::move(lock_directory), [](const std::string& path) { return LockFileHeldHere(path); },
+            std::move(links_directory)) {}
 
 void LineLock::TakeName(const std::string& path) {
   const LockRefusal refusal = file_.Take(path);

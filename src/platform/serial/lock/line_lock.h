@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/serial/lock/device_links.h"
 #include "platform/serial/lock/uucp_lock_file.h"
 
 namespace korvanta {
@@ -13,7 +14,8 @@ inline constexpr const char* kSystemLockDirectory = "/run/lock";
 
 class LineLock {
  public:
-  explicit LineLock(std::string lock_directory);
+  // `links_directory`: where the device's stable names are looked for.
+  explicit LineLock(std::string lock_directory, std::string links_directory = kSystemDeviceLinks);
 
   // Before the open. A live lock of another process throws RunTimeError 68
   // ("PATH is in use by process PID"), and so does something at a lock
@@ -27,7 +29,8 @@ class LineLock {
   // After the close: the lock file removed. 0 or the errno.
   int ReleaseName() { return file_.Release(); }
 
-  // As given first, then resolved (one when the two names agree).
+  // As given first, then the whole path's, resolved, the stable links' (each
+  // name once).
   const std::vector<std::string>& lock_files() const { return file_.held(); }
   const std::vector<std::string>& notices() const { return file_.notices(); }
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/serial/lock/device_links.h"
 #include "platform/serial/lock/lock_holder.h"
 
 namespace korvanta {
@@ -32,19 +33,17 @@ LockLook NotALock(std::string what) { return {LockState::kNotALock, 0, std::move
 // Temporary names tried when the first is in the way.
 constexpr int kTemporaryNames = 8;
 
-}  // namespace
+// Stable links looked for beyond the names as given and resolved.
+constexpr std::size_t kMostLinks = 4;
 
-std::string LockFileName(std::string_view device) {
-  constexpr std::string_view kDev = "/dev/";
-  if (device.substr(0, kDev.size()) == kDev) {
-    device.remove_prefix(kDev.size());
-  } else if (const auto slash = device.rfind('/'); slash != std::string_view::npos) {
-    device.remove_prefix(slash + 1);
-  }
-  std::string name(device);
-  for (char& c : name) c = c == '/' ? '_' : c;
-  return "LCK.." + name;
+std::string Absolute(const std::string& path) {
+  if (!path.empty() && path.front() == '/') return path;
+  char here[PATH_MAX];
+  if (::getcwd(here, sizeof here) == nullptr) return path;
+  return std::string(here) + "/" + path;
 }
+
+}  // namespace
 
 std::string LockFileText(pid_t pid) {
   char text[32];
@@ -109,11 +108,11 @@ LockRefusal UucpLockFile::Take(const std::string& device) {
   notices_.clear();
   char resolved[PATH_MAX];
   if (::realpath(device.c_str(), resolved) == nullptr) return {};  // the open will say why
-  std::vector<std::string> paths = {directory_ + "/" + LockFileName(device)};
-  const std::string resolved_path = directory_ + "/" + LockFileName(resolved);
-  if (resolved_path != paths.front()) paths.push_back(resolved_path);
-  for (const std::string& path : paths) {
-    LockRefusal refusal = TakeName(path);
+  const std::vector<LockName> names = LockNamesFor(
+      device, Absolute(device), resolved, LinksTo(links_directory_, resolved, kMostLinks));
+  const std::string device_lock = OwnLockFileName(resolved);
+  for (const LockName& name : names) {
+    LockRefusal refusal = TakeName(directory_ + "/" + name.name, name.shared_by_other_paths, resolved, device_lock);
     if (refusal.refused()) {
       Release();
       return refusal;
@@ -122,11 +121,19 @@ LockRefusal UucpLockFile::Take(const std::string& device) {
   return {};
 }
 
-LockRefusal UucpLockFile::TakeName(const std::string& path) {
+LockRefusal UucpLockFile::TakeName(const std::string& path, bool shared, const std::string& resolved,
+                                   const std::string& device_lock) {
   // A few rounds: another program may take or drop the lock meanwhile.
   for (int round = 0; round < 3; ++round) {
     const LockLook look = LookAtLock(path, held_here_);
-    if (look.state == LockState::kLive) return {look.pid, {}};
+    if (look.state == LockState::kLive) {
+      if (shared && DeviceOfHolder(look.pid, resolved, directory_, device_lock) == HolderDevice::kOther) {
+        Notice(path + " is held by process " + std::to_string(look.pid) +
+               " for another device of the same name: a program given that name does not see this one's lock");
+        return {};
+      }
+      return {look.pid, {}};
+    }
     if (look.state == LockState::kNotALock) return {0, path + " is " + look.what};
     // Stale, or a leftover of our PID. One we may not remove is left alone.
     if (look.state != LockState::kFree && ::unlink(path.c_str()) != 0 && errno != ENOENT) return {};
@@ -175,7 +182,8 @@ bool UucpLockFile::Create(const std::string& path) {
   bool written = ::fchmod(fd, 0644) == 0 &&
                  ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   written = ::close(fd) == 0 && written;
-  const int linked = written ? ::link(temporary.c_str(), path.c_str()) : -1;
+  // Recorded for the signal handlers in the same step as it is made.
+  const int linked = written ? record_.LinkAndRecord(temporary, path) : -1;
   const int error = errno;
   ::unlink(temporary.c_str());
   errno = error;
@@ -190,7 +198,8 @@ int UucpLockFile::Release() {
   int error = 0;
   // The resolved name last made, first removed: the reverse of taking.
   for (auto at = held_.rbegin(); at != held_.rend(); ++at) {
-    if (::unlink(at->c_str()) != 0 && errno != ENOENT && error == 0) error = errno;
+    const int failed = record_.UnlinkAndForget(*at);
+    if (failed != 0 && error == 0) error = failed;
   }
   held_.clear();
   return error;

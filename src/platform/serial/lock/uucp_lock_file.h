@@ -9,13 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/serial/lock/lock_file_record.h"
+#include "platform/serial/lock/lock_names.h"
+
 namespace korvanta {
 
-// The lock file's name for a device path: the part below /dev with every "/"
-// as "_" ("/dev/ttyUSB0" gives "LCK..ttyUSB0", "/dev/pts/3" gives
-// "LCK..pts_3", "/dev/serial/by-id/usb-X" gives "LCK..serial_by-id_usb-X",
-// as minicom names it); the last component for a device outside /dev.
-std::string LockFileName(std::string_view device);
 // "      1234\n" for pid 1234.
 std::string LockFileText(pid_t pid);
 // The PID a lock file holds (leading blanks, digits, a newline may follow);
@@ -49,16 +47,22 @@ struct LockRefusal {
 
 class UucpLockFile {
  public:
-  explicit UucpLockFile(std::string directory, HeldHere held_here = {})
-      : directory_(std::move(directory)), held_here_(std::move(held_here)) {}
+  // `links_directory` holds the by-id and by-path folders of the device's
+  // stable names (empty: none are looked for).
+  explicit UucpLockFile(std::string directory, HeldHere held_here = {}, std::string links_directory = {})
+      : directory_(std::move(directory)), held_here_(std::move(held_here)),
+        links_directory_(std::move(links_directory)) {}
   ~UucpLockFile() { Release(); }
   UucpLockFile(const UucpLockFile&) = delete;
   UucpLockFile& operator=(const UucpLockFile&) = delete;
 
-  // Takes the lock for `device` under both of its names: as the operator
-  // named it (what minicom checks for a link under /dev/serial/by-id) and
-  // with its links resolved (what a program given /dev/ttyUSB0 checks). A
-  // stale lock, or a leftover naming this process, is replaced. When the
+  // Takes the lock for `device` under every name of LockNamesFor: as the
+  // operator named it (what minicom given that name checks), its whole
+  // path's for a path outside /dev, with its links resolved (what a program
+  // given /dev/ttyUSB0 checks), and each stable link that leads to it. A
+  // stale lock, or a leftover naming this process, is replaced. A live lock
+  // at a name other paths share (the last part of a path outside /dev) held
+  // for another device is left to its holder and told as a notice. When the
   // directory is missing or not writable, or the device cannot be resolved,
   // nothing is taken and nothing refused: the lock file is a courtesy to
   // other programs, the descriptor locks still hold.
@@ -72,11 +76,14 @@ class UucpLockFile {
   const std::vector<std::string>& notices() const { return notices_; }
 
  private:
-  LockRefusal TakeName(const std::string& path);
+  LockRefusal TakeName(const std::string& path, bool shared, const std::string& resolved,
+                       const std::string& device_lock);
   bool Create(const std::string& path);
   void Notice(const std::string& text);
   std::string directory_;
   HeldHere held_here_;
+  std::string links_directory_;
+  LockFileRecord record_;
   std::vector<std::string> held_;
   std::vector<std::string> notices_;
 };
