@@ -2,6 +2,7 @@
 // up leaves the panel holding nothing of the old line (descriptor, lock file)
 // until Enter reconnects, and a second panel on a line in use is refused with
 // one line that names the first.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -220,10 +221,16 @@ TEST_F(LineOwnership, ALockOrAFifoAtTheNameAsGivenRefusesThePanelAtOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // minicom given the same name holds the line open as well as the lock;
+    // a holder of that name on another device (another user's link of the
+    // same last part) would not keep the panel out.
+    int on_the_line = -1;
     if (c.fifo) {
       dir.MakeFifo(std::string(kLockDirectory) + "/LCK..korvanta-serial");
     } else {
       std::ofstream(as_given) << TenColumns(getpid());
+      on_the_line = ::open((dir.path() / "korvanta-serial").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+      ASSERT_GE(on_the_line, 0);
     }
     {
       TmuxSession panel(Panel("refused.txt"), dir.path());
@@ -241,6 +248,7 @@ TEST_F(LineOwnership, ALockOrAFifoAtTheNameAsGivenRefusesThePanelAtOnce) {
     }
     EXPECT_EQ(names, std::vector<std::string>{"LCK..korvanta-serial"});
     fs::remove(as_given);
+    if (on_the_line >= 0) ::close(on_the_line);
   }
 }
 
