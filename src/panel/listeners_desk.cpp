@@ -1,6 +1,7 @@
 #include "panel/listeners_desk.h"
 
 #include <optional>
+#include <algorithm>
 #include <string>
 
 #include "desk/field_text.h"
@@ -60,12 +61,46 @@ std::string MemoryNameHere(const Program& p) {
   return {};
 }
 
+// A log moved away or removed (rotation) goes on at its name, in a new file
+// with its own header; told the first time.
+void FollowLogName(Program& p) {
+  ListenersDesk& d = p.desk;
+  const NameCheck found = d.signal_log->FollowName();
+  if (found == NameCheck::kSameFile) return;
+  d.log_header_due = found == NameCheck::kReopenedEmpty;
+  if (d.log_reopen_told) return;
+  d.log_reopen_told = true;
+  TellOnPromptRow(p, " Signal log: its file was moved or removed; a new one goes on at its name.");
+}
+
+// Lines a reader (of a FIFO) did not take are dropped, never waited for:
+// told when it starts and, with their count, when the reader reads again;
+// each once.
+void CountDropped(Program& p, const std::string& lines, bool taken) {
+  ListenersDesk& d = p.desk;
+  if (!taken) {
+    d.log_dropped += static_cast<std::int64_t>(std::count(lines.begin(), lines.end(), '\n'));
+    if (d.log_drop_told) return;
+    d.log_drop_told = true;
+    TellOnPromptRow(p, " Signal log: its reader is not reading; lines are dropped.");
+    return;
+  }
+  if (d.log_dropped == 0 || d.log_count_told) return;
+  d.log_count_told = true;
+  const std::int64_t count = d.log_dropped;
+  TellOnPromptRow(p, " Signal log: " + std::to_string(count) +
+                         (count == 1 ? " line" : " lines") +
+                         " dropped while its reader was not reading.");
+}
+
 void WriteLog(Program& p, const std::string& lines) {
   if (lines.empty() || p.desk.signal_log == nullptr) return;
-  const std::string bytes = p.desk.log_header_due ? SignalLogHeader() + lines : lines;
   try {
-    p.desk.signal_log->Append(bytes);
-    p.desk.log_header_due = false;
+    FollowLogName(p);
+    const std::string bytes = p.desk.log_header_due ? SignalLogHeader() + lines : lines;
+    const bool taken = p.desk.signal_log->TryAppend(bytes);
+    if (taken) p.desk.log_header_due = false;
+    CountDropped(p, lines, taken);
   } catch (const FileError& error) {
     p.desk.signal_log = nullptr;
     TellOnPromptRow(p, " Signal log stopped: " + error.reason() + " (error " +

@@ -30,6 +30,10 @@ struct ListenersDesk {
   ScheduleSource* schedule_source = nullptr;
   AppendFile* signal_log = nullptr;  // null also once a write failed
   bool log_header_due = false;       // the file was empty
+  bool log_reopen_told = false;      // that its name led to a new file
+  std::int64_t log_dropped = 0;      // lines a reader did not take
+  bool log_drop_told = false;
+  bool log_count_told = false;
   SignalLogInterval log_interval{1000};
   FrequencyCorrection correction;
   // Raw readings to dBm for the logs and the network's STRENGTH: the

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "fake_clock.h"
 #include "seams/append_file.h"
@@ -36,15 +37,47 @@ class FakeAppendFile : public AppendFile {
     if (room_ >= 0) room_ -= static_cast<std::int64_t>(bytes.size());
     text_ += bytes;
   }
+  // A reader that is not reading (false) drops what TryAppend is given.
+  bool TryAppend(std::string_view bytes) override {
+    if (!taking_) {
+      ++dropped_appends_;
+      return false;
+    }
+    Append(bytes);
+    return true;
+  }
+  // The next FollowName finds another file at the name: an empty one, or
+  // one holding `text` already; what was written so far is kept aside.
+  NameCheck FollowName() override {
+    if (!replaced_) return NameCheck::kSameFile;
+    replaced_ = false;
+    before_ += text_;
+    text_ = replacement_;
+    return text_.empty() ? NameCheck::kReopenedEmpty : NameCheck::kReopened;
+  }
+  void Replace(std::string text = "") {
+    replaced_ = true;
+    replacement_ = std::move(text);
+  }
+
   // From now on, only this many more bytes fit (negative: no limit).
   void set_room(std::int64_t bytes) { room_ = bytes; }
+  void set_taking(bool taking) { taking_ = taking; }
   const std::string& text() const { return text_; }
+  // What went to the files the name led to before the last replacement.
+  const std::string& before() const { return before_; }
   int appends() const { return appends_; }
+  int dropped_appends() const { return dropped_appends_; }
 
  private:
   std::string text_;
+  std::string before_;
+  std::string replacement_;
   std::int64_t room_ = -1;
   int appends_ = 0;
+  int dropped_appends_ = 0;
+  bool taking_ = true;
+  bool replaced_ = false;
 };
 
 }  // namespace korvanta::testing
