@@ -13,6 +13,7 @@
 
 #include "network_client.h"
 #include "sim_process.h"
+#include "temp_dir.h"
 
 namespace korvanta::testing {
 namespace {
@@ -23,9 +24,13 @@ TEST(RemoteAccess, FromAnotherHost) {
     GTEST_SKIP() << "network namespaces are not allowed here (" << unshare << " true failed)";
   }
   const std::string checks = KORVANTA_REMOTE_HOST_CHECKS;
+  // Inside a user namespace the user is root, and tmux refuses the real
+  // root's socket folder in /tmp: its sockets go to a folder of the test's.
+  TempDir sockets;
   const std::string output = CommandOutput(
-      unshare + " sh -c 'ip link set lo up && ip addr add 10.99.0.1/32 dev lo && "
-                "ip addr add 10.99.0.2/32 dev lo && exec \"$0\" --gtest_brief=1' " + ShellQuote(checks));
+      "TMUX_TMPDIR=" + ShellQuote(sockets.path().string()) + " " + unshare +
+      " sh -c 'ip link set lo up && ip addr add 10.99.0.1/32 dev lo && "
+      "ip addr add 10.99.0.2/32 dev lo && exec \"$0\" --gtest_brief=1' " + ShellQuote(checks));
   EXPECT_NE(output.find("[  PASSED  ] 5 tests."), std::string::npos) << output;
   EXPECT_EQ(output.find("FAILED"), std::string::npos) << output;
 }
