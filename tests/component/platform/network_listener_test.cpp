@@ -341,3 +341,24 @@ TEST_F(NetworkPortTest, AccessRulesLeaveProgramsOnThisMachineAsTheyWere) {
 
 }  // namespace
 }  // namespace korvanta
+
+namespace korvanta {
+namespace {
+
+// "[::]" given alone is every address of both families: an IPv4 client is
+// served, and is seen as the IPv4 address it is (loopback here).
+TEST_F(NetworkPortTest, TheUnspecifiedIpv6AddressTakesIpv4ClientsToo) {
+  std::vector<std::string> events;
+  net::PortAccess access({}, [&](const std::string& line) { events.push_back(line); });
+  TcpListener both("::", 0);
+  NetworkListener port_on_both(poller, both, rig, NetworkListener::Rules{16, 5000, &access});
+  Client v4(both.port());
+  ASSERT_TRUE(v4.connected());
+  EXPECT_EQ(AnswerTo(v4, "F 7050000\n", 7), "RPRT 0\n");
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events[0].rfind("127.0.0.1:", 0), 0u) << events[0];
+  EXPECT_NE(events[0].find("connect local"), std::string::npos) << events[0];
+}
+
+}  // namespace
+}  // namespace korvanta
