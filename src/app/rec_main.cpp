@@ -83,6 +83,8 @@ struct Session {
   // The timer event now in charge of the receiver, and what it tuned.
   std::optional<Occurrence> in_charge;
   std::optional<RigSetUp> tuned_by_timer;
+  bool muted = false;         // the speaker, by us, for an unattended event
+  bool mute_refused = false;  // the server cannot: told once
   std::string recording_for;  // the take's reason while one is open
   double last_dbfs = -120;
   std::optional<double> last_db;
@@ -108,6 +110,20 @@ void StopTake(Session& s, std::int64_t utc_ms, const std::string& partial = "") 
                          Clock(take.frames, s.capture.rate()));
 }
 
+// While an event records unattended the speaker is silent; the line level,
+// which the recording hears, is kept.
+void Mute(Session& s, bool on, std::int64_t utc_ms) {
+  if (on == s.muted || (on && s.mute_refused)) return;
+  const int code = s.rig.MuteSpeaker(on);
+  if (code == 0) {
+    s.muted = on;
+  } else if (on) {
+    s.mute_refused = true;
+    s.log.Line(utc_ms, "the server cannot mute the speaker alone (RPRT " + std::to_string(code) +
+                           "); it stays on", true);
+  }
+}
+
 // Frequency, mode and strength read; a change of set-up is a retune: the
 // trigger forgets what it counted, the take notes it, and a timer's control
 // ends when the operator moved the receiver.
@@ -125,6 +141,7 @@ void Poll(Session& s, std::int64_t utc_ms) {
       s.log.Line(utc_ms, "taken over by hand: the timer event \"" +
                              s.timers->events()[s.in_charge->event].name + "\" no longer tunes", true);
       s.tuned_by_timer.reset();
+      Mute(s, false, utc_ms);  // the operator is there
     }
     return;  // the reading may be the old set-up's
   }
@@ -154,6 +171,7 @@ void Timers(Session& s, std::int64_t utc_ms) {
         s.trigger.Forget();
         s.in_charge = a.occurrence;
         s.tuned_by_timer = s.set_up;
+        if (e.record) Mute(s, true, utc_ms);
         s.log.Line(utc_ms, "tune " + name + " " + std::to_string(e.tune.hz) + " Hz" +
                                (e.tune.mode.empty() ? "" : " " + e.tune.mode) + (a.late ? " late" : "") +
                                (code != 0 ? " (the server answered RPRT " + std::to_string(code) + ")" : ""),
@@ -172,6 +190,7 @@ void Timers(Session& s, std::int64_t utc_ms) {
         if (s.recording_for == "timer " + e.name) StopTake(s, utc_ms);
         s.in_charge.reset();
         s.tuned_by_timer.reset();
+        Mute(s, false, utc_ms);
         s.log.Line(utc_ms, "done " + name);
         break;
     }
@@ -236,7 +255,7 @@ int Record(const RecOptions& o, std::optional<TimerRunner> timers, const scan::S
   Recorder recorder(settings, files);
   RecLog log(o.directory);
   Session s{o, capture, rig, recorder, log, schedule, first, LevelTrigger(o.trigger_settings), std::move(timers),
-            std::nullopt, std::nullopt, "", -120, std::nullopt};
+            std::nullopt, std::nullopt, false, false, "", -120, std::nullopt};
 
   StopRequest stop;
   const bool show_progress = ::isatty(STDERR_FILENO) == 1;
@@ -285,6 +304,7 @@ int Record(const RecOptions& o, std::optional<TimerRunner> timers, const scan::S
   const std::int64_t end = UtcMs();
   const bool cut = stop.Asked() && s.in_charge.has_value();
   StopTake(s, end, cut ? "stopped before the event's end" : "");
+  Mute(s, false, end);
   if (show_progress) std::fputs("\r\033[K", stderr);
   Summary(s);
   return stop.Asked() ? 128 + stop.signal() : 0;

@@ -1,5 +1,6 @@
 #include "net/command_table.h"
 
+#include "net/func_commands.h"
 #include "net/level_commands.h"
 #include "net/rig_commands.h"
 #include "net/vfo_commands.h"
@@ -51,8 +52,8 @@ constexpr CommandInfo kCommands[] = {
     {'z', "get_xit", 0, kValues, {}, NotServed, kVfo},
     {'N', "set_ts", 1, kReport, {}, NotServed, kVfo},
     {'n', "get_ts", 0, kValues, {}, NotServed, kVfo},
-    {'U', "set_func", 2, kReport, {}, NotServed, kVfo},
-    {'u', "get_func", 1, kValues, {}, NotServed, kVfo},
+    {'U', "set_func", 2, kReport, {}, SetFunc, kVfo},
+    {'u', "get_func", 1, kValues, {}, GetFunc, kVfo},
     {'P', "set_parm", 2, kReport, {}, NotServed},
     {'p', "get_parm", 1, kValues, {}, NotServed},
     {'Y', "set_ant", 2, kReport, {}, NotServed, kVfo},

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "net/hamlib_errors.h"
+
 namespace korvanta::net {
 
 enum class Mode { kAm, kUsb, kLsb, kCw };
@@ -59,6 +61,10 @@ class RigControl {
 
   virtual double AfLevel() const = 0;  // speaker volume, 0.0-1.0
   virtual int SetAfLevel(double level) = 0;
+  // The speaker alone silenced (U MUTE 1) and given back (U MUTE 0), the
+  // line level kept: what an unattended recording wants.
+  virtual bool SpeakerMuted() const { return false; }
+  virtual int SetSpeakerMute(bool /*on*/) { return kNotAvailable; }
   virtual Agc AgcSpeed() const = 0;
   virtual int SetAgcSpeed(Agc agc) = 0;
   virtual int CwPitchHz() const = 0;  // the BFO offset

@@ -31,6 +31,9 @@ class RigSession {
   // first RPRT code that is not 0, else 0.
   int Tune(std::int64_t hz, const std::string& mode, int passband_hz);
   scan::LevelAnswer Strength() { return client_.Strength(); }
+  // "U MUTE 1|0": the speaker silenced with the line level kept (the
+  // panel's port); the RPRT code, -11 from a server that has no such thing.
+  int MuteSpeaker(bool on);
 
  private:
   LineChannel& channel_;

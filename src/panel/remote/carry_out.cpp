@@ -72,6 +72,25 @@ void ChangeAgc(Program& p, net::Agc agc) {
   SendAgc(p.link, p.live);
 }
 
+void ChangeSpeakerMute(Program& p, bool on) {
+  // The speaker alone: unlike Esc, the line level stays where it is, so a
+  // recorder on the line output goes on hearing. The volume is kept where
+  // Esc keeps it, so Esc (or U MUTE 0) gives it back.
+  LiveSettings& live = p.live;
+  float& muted = p.MutedVolumeOfActive();
+  if (on) {
+    if (live.volume == 0.0f) return;
+    muted = live.volume;
+    live.volume = 0.0f;
+  } else {
+    if (muted == 0.0f) return;
+    live.volume = muted;
+    muted = 0.0f;
+  }
+  SendVolume(p.link, live);
+  ShowVolumeLine(p);
+}
+
 void ChangeCwPitch(Program& p, int hz) {
   // The offset moves the BFO word.
   p.live.bfo_offset = static_cast<float>(hz);
@@ -103,6 +122,7 @@ void CarryOutHeldSets(Program& p) {
   CarryOut(p, held.af, ChangeAf);
   CarryOut(p, held.agc, ChangeAgc);
   CarryOut(p, held.cw_pitch, ChangeCwPitch);
+  CarryOut(p, held.speaker_mute, ChangeSpeakerMute);
   p.remote.sets_clear_through = held.settled_through();
   p.remote.sets_clear_at_ms = p.link.clock().MonotonicMs() + p.link.MsUntilDrained();
   p.console.Show();

@@ -28,6 +28,7 @@ void HeldSets::HoldVfo(net::Vfo value, const SettingsMark& now) { Hold(vfo, valu
 void HeldSets::HoldAf(double level, const SettingsMark& now) { Hold(af, level, now); }
 void HeldSets::HoldAgc(net::Agc value, const SettingsMark& now) { Hold(agc, value, now); }
 void HeldSets::HoldCwPitch(int hz, const SettingsMark& now) { Hold(cw_pitch, hz, now); }
+void HeldSets::HoldSpeakerMute(bool on, const SettingsMark& now) { Hold(speaker_mute, on, now); }
 
 void HeldSets::DropOverruled(const SettingsMark& now) {
   DropUnless(frequency_hz, [&](const SettingsMark& m) { return m.frequency == now.frequency; });
@@ -38,10 +39,11 @@ void HeldSets::DropOverruled(const SettingsMark& now) {
   DropUnless(af, [&](const SettingsMark& m) { return m.volume == now.volume; });
   DropUnless(agc, [&](const SettingsMark& m) { return m.agc_name == now.agc_name; });
   DropUnless(cw_pitch, [&](const SettingsMark& m) { return m.bfo_offset == now.bfo_offset; });
+  DropUnless(speaker_mute, [&](const SettingsMark& m) { return m.volume == now.volume && m.vfo == now.vfo; });
 }
 
 bool HeldSets::Empty() const {
-  return !frequency_hz && !mode && !vfo && !af && !agc && !cw_pitch;
+  return !frequency_hz && !mode && !vfo && !af && !agc && !cw_pitch && !speaker_mute;
 }
 
 std::uint64_t HeldSets::settled_through() const {
@@ -52,6 +54,7 @@ std::uint64_t HeldSets::settled_through() const {
   LowerTo(lowest, af);
   LowerTo(lowest, agc);
   LowerTo(lowest, cw_pitch);
+  LowerTo(lowest, speaker_mute);
   return lowest;
 }
 

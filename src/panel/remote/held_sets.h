@@ -49,6 +49,7 @@ class HeldSets {
   void HoldAf(double level, const SettingsMark& now);
   void HoldAgc(net::Agc agc, const SettingsMark& now);
   void HoldCwPitch(int hz, const SettingsMark& now);
+  void HoldSpeakerMute(bool on, const SettingsMark& now);
 
   // Forgets every set whose setting no longer stands as it did when the set
   // came: the operator (or the panel's own sweep) changed it since.
@@ -66,6 +67,7 @@ class HeldSets {
   std::optional<Held<double>> af;
   std::optional<Held<net::Agc>> agc;
   std::optional<Held<int>> cw_pitch;
+  std::optional<Held<bool>> speaker_mute;
 
  private:
   template <typename T>

@@ -106,6 +106,16 @@ int PanelAsRig::SetAfLevel(double level) {
   return AnswerHeldSet();
 }
 
+bool PanelAsRig::SpeakerMuted() const {
+  if (program_.remote.held.speaker_mute) return program_.remote.held.speaker_mute->value;
+  return program_.live.volume == 0.0f && program_.muted_volume[program_.vfos.active == 'A' ? 0 : 1] != 0.0f;
+}
+
+int PanelAsRig::SetSpeakerMute(bool on) {
+  program_.remote.held.HoldSpeakerMute(on, Mark());
+  return AnswerHeldSet();
+}
+
 net::Agc PanelAsRig::AgcSpeed() const {
   if (program_.remote.held.agc) return program_.remote.held.agc->value;
   return PortAgc(program_.live);

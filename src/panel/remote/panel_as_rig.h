@@ -23,6 +23,8 @@ class PanelAsRig : public net::RigControl, public DueWork {
   int SetVfo(net::Vfo vfo) override;
   double AfLevel() const override;
   int SetAfLevel(double level) override;
+  bool SpeakerMuted() const override;
+  int SetSpeakerMute(bool on) override;
   net::Agc AgcSpeed() const override;
   int SetAgcSpeed(net::Agc agc) override;
   int CwPitchHz() const override;

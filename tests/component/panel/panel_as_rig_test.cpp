@@ -148,6 +148,28 @@ TEST_F(RemoteRigTest, ModeVfoAndVolumeActAsTheirKeys) {
   EXPECT_EQ(rig.port.TakeWritten().size(), 31u);  // the full resend, as Tab
 }
 
+// U MUTE silences the speaker alone: the line level (the recorder's audio)
+// stays, and U MUTE 0 gives the volume back.
+TEST_F(RemoteRigTest, MuteSilencesTheSpeakerAndKeepsTheLineLevel) {
+  rig.program.live.line_level = 30;  // as L would have set it
+  EXPECT_EQ(Ask("u MUTE"), "0\n");
+  EXPECT_EQ(Ask("U MUTE 1"), "RPRT 0\n");
+  EXPECT_EQ(Hex(rig.port.TakeWritten()), "56 7F 3F 0D 0D");  // volume 0, no line-level command
+  EXPECT_EQ(rig.program.live.line_level, 30.0f);
+  EXPECT_EQ(Shown(12), " V)olume    =  0          Home/End  Esc to MUTE");
+  EXPECT_EQ(Ask("u MUTE"), "1\n");
+  EXPECT_EQ(Ask("l AF"), "0.000000\n");
+  LineDrains();
+  EXPECT_EQ(Ask("U MUTE 1"), "RPRT 0\n");  // already muted: nothing to send
+  EXPECT_EQ(Hex(rig.port.TakeWritten()), "");
+  EXPECT_EQ(Ask("U MUTE 0"), "RPRT 0\n");
+  EXPECT_EQ(Hex(rig.port.TakeWritten()), "56 7F 0F 0D 0D");  // 48 again
+  EXPECT_EQ(Shown(12), " V)olume    =  48         Home/End  Esc to MUTE");
+  EXPECT_EQ(Ask("U MUTE 2"), "RPRT -1\n");
+  EXPECT_EQ(Ask("U NB 1"), "RPRT -11\n");
+  EXPECT_EQ(Ask("u NB"), "RPRT -11\n");
+}
+
 // While the line still sends, sets wait: the last of each setting, written
 // once the line has drained, and reads answer what was set.
 TEST_F(RemoteRigTest, SetsWhileTheLineSendsLeaveTheLastOfEach) {

@@ -125,6 +125,8 @@ TEST(RecordTimers, AStartAfterTheStartIsLateAndAPassedOneMissed) {
   EXPECT_TRUE(Find(log, " tune \"Change\" 9580000 Hz AM late")) << ReadText(dir.path() / "out" / "korvanta-rec.log");
   EXPECT_TRUE(Find(log, " late \"Change\": recording from 2027-03-28T01:00:0"));
   EXPECT_NE(done.err.find("korvanta-rec: missed \"Once\""), std::string::npos) << done.err;
+  // A server without the panel's MUTE: said once, and the recording goes on.
+  EXPECT_TRUE(Find(log, " the server cannot mute the speaker alone (RPRT -11); it stays on"));
   // The receiver was tuned as the event asks.
   const std::vector<std::string> asked = rig.Received();
   EXPECT_NE(std::find(asked.begin(), asked.end(), "F 9580000"), asked.end());
@@ -187,6 +189,14 @@ TEST_F(RecordTimersThroughThePanel, TunedTwentySecondsBeforeAndRecordedFromFifte
   ASSERT_TRUE(start_ms) << sidecar[1];
   EXPECT_LT(*start_ms, 150.0) << sidecar[1];
   EXPECT_TRUE(Find(log, " done \"Change\""));
+  // While it ran the speaker was silent (volume 0) and the line level left
+  // alone; at its end the volume came back (the settings' 48).
+  const std::string in = sim.BytesIn();
+  const std::size_t mute = in.find("56 7F 3F 0D 0D");
+  ASSERT_NE(mute, std::string::npos) << in;
+  const std::size_t back = in.find("56 7F 0F 0D 0D", mute);
+  ASSERT_NE(back, std::string::npos) << in;
+  EXPECT_EQ(in.substr(mute, back - mute).find("41 "), std::string::npos) << in;
   pane.SendKey("q");
   EXPECT_TRUE(pane.WaitForExit(kStartMs)) << Dump(pane);
 }
