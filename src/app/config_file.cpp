@@ -1,17 +1,11 @@
 #include "app/config_file.h"
 
-#include <unistd.h>
-
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
 
 #include "app/listen_address.h"
 #include "app/settings_directory.h"
-#include "platform/files/posix_file_system.h"
 
 namespace korvanta {
 namespace {
@@ -175,23 +169,21 @@ ConfigReading ParseConfigText(std::string_view text, std::string_view file_name,
   return reading;
 }
 
-ConfigReading ReadConfigFile(const std::string& path, std::string_view home) {
+ConfigReading ReadConfigFile(FileSystem& files, const std::string& path, std::string_view home) {
   ConfigReading reading;
-  struct stat status {};
   if (path.empty()) return reading;
-  if (::stat(path.c_str(), &status) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return reading;
-    reading.problem = Cleaned(path) + ": " + std::strerror(errno);
+  const PathLook look = files.LookAt(path);
+  if (look.kind == PathLook::Kind::kNothing) return reading;
+  if (look.kind == PathLook::Kind::kUnreachable) {
+    reading.problem = Cleaned(path) + ": " + look.reason;
     return reading;
   }
-  PosixFileSystem files;
   const std::optional<std::string> text = files.ReadRegularFile(path);
   if (!text) {
-    const bool regular = S_ISREG(status.st_mode);
-    const int error = regular && ::access(path.c_str(), R_OK) != 0 ? errno : 0;
-    reading.problem = Cleaned(path) + ": " + (!regular ? "not a regular file"
-                                     : error != 0 ? std::strerror(error)
-                                                  : "cannot be read");
+    const bool regular = look.kind == PathLook::Kind::kRegularFile;
+    reading.problem = Cleaned(path) + ": " + (!regular              ? "not a regular file"
+                                              : !look.reason.empty() ? look.reason
+                                                                     : "cannot be read");
     return reading;
   }
   return ParseConfigText(*text, path, home);
@@ -201,14 +193,14 @@ ConfigReading ReadConfigFile(const std::string& path, std::string_view home) {
 
 namespace korvanta {
 
-PanelOptions WithConfigFile(const CommandLine& line, const ConfigFile& config) {
+PanelOptions WithConfigFile(FileSystem& files, const CommandLine& line, const ConfigFile& config) {
   PanelOptions options = line.options;
   if (!options.listen) options.listen = config.listen;
   if (!options.watch_receiver) options.watch_receiver = config.watch_receiver.value_or(false);
   if (options.access.allow.empty()) options.access.allow = config.listen_allow;
   options.access.secret_file = config.listen_secret_file;
   const SettingsDirectory settings =
-      FindSettingsDirectory(line.dir_given ? line.options.settings_dir : config.dir);
+      FindSettingsDirectory(files, line.dir_given ? line.options.settings_dir : config.dir);
   options.settings_dir = settings.path;
   options.make_settings_dir = settings.made_on_first_save;
   return options;

@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/panel_options.h"
 #include "net/peer_address.h"
+#include "seams/file_system.h"
 
 namespace korvanta {
 
@@ -45,12 +46,12 @@ ConfigReading ParseConfigText(std::string_view text, std::string_view file_name,
 // The file at `path` parsed; a missing file (or an empty path) is no
 // configuration, and one that cannot be read is a problem. A FIFO or a
 // device at the name is never opened in a way that blocks.
-ConfigReading ReadConfigFile(const std::string& path, std::string_view home);
+ConfigReading ReadConfigFile(FileSystem& files, const std::string& path, std::string_view home);
 
 // The panel's options: the command line's, then the file's listen, and the
 // settings directory from --dir, else the file's dir, else where
 // FindSettingsDirectory looks; --watch-receiver, else the file's. The port comes in through the command line's
 // default (ParseCommandLine), since KORVANTA_PORT stands between the two.
-PanelOptions WithConfigFile(const CommandLine& line, const ConfigFile& config);
+PanelOptions WithConfigFile(FileSystem& files, const CommandLine& line, const ConfigFile& config);
 
 }  // namespace korvanta

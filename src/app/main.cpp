@@ -15,10 +15,11 @@
 
 int main(int argc, char** argv) {
   constexpr auto kProgram = korvanta::Executable::kPanel;
+  korvanta::PosixFileSystem files;
   // The configuration file first: the environment and the options win.
   const korvanta::UserPlaces places = korvanta::UserPlacesFromEnvironment();
   const korvanta::ConfigReading config =
-      korvanta::ReadConfigFile(korvanta::ConfigFilePath(places), places.home);
+      korvanta::ReadConfigFile(files, korvanta::ConfigFilePath(places), places.home);
   const std::string default_port =
       config.config.port.empty() ? std::string(KORVANTA_SERIAL_PORT) : config.config.port;
   const korvanta::CommandLine line = korvanta::ParseCommandLine(
@@ -32,7 +33,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!line.dir_given) {
-    korvanta::PosixFileSystem files;
     const std::string problem =
         korvanta::MakeConfigDirectory(files, korvanta::ConfigFilePath(places), config);
     if (!problem.empty()) {
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  korvanta::PanelOptions options = korvanta::WithConfigFile(line, config.config);
+  korvanta::PanelOptions options = korvanta::WithConfigFile(files, line, config.config);
   options.lock_directory = KORVANTA_LOCK_DIRECTORY;
   options.device_links = KORVANTA_DEVICE_LINKS;
   // Whatever escapes the panel still leaves the terminal restored (the

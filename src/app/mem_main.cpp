@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -87,14 +86,14 @@ Options ParseOptions(int argc, char** argv) {
   if (words.size() == 2) o.file = words[1];
   // The panel's choice: --dir, else korvanta.conf's dir, else the lookup.
   std::string dir_given = o.dir;
+  PosixFileSystem files;
   if (dir_given.empty()) {
     const UserPlaces places = UserPlacesFromEnvironment();
-    const ConfigReading config = ReadConfigFile(ConfigFilePath(places), places.home);
+    const ConfigReading config = ReadConfigFile(files, ConfigFilePath(places), places.home);
     if (!config.problem.empty()) {
       std::fprintf(stderr, "korvanta-mem: %s\n", config.problem.c_str());  // as the panel says it
       std::exit(2);
     }
-    PosixFileSystem files;
     const std::string problem = MakeConfigDirectory(files, ConfigFilePath(places), config);
     if (!problem.empty()) {
       std::fprintf(stderr, "korvanta-mem: %s\n", problem.c_str());
@@ -102,7 +101,7 @@ Options ParseOptions(int argc, char** argv) {
     }
     dir_given = config.config.dir;
   }
-  const SettingsDirectory chosen = FindSettingsDirectory(dir_given);
+  const SettingsDirectory chosen = FindSettingsDirectory(files, dir_given);
   o.dir = chosen.path;
   o.make_dir = chosen.made_on_first_save;
   return o;
@@ -122,10 +121,11 @@ int Export(const Options& o) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : Fail("cannot write the standard output");
   }
-  std::ofstream out(o.file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) return Fail("cannot write " + o.file);
+  try {
+    files.ReplaceFile(o.file, text);
+  } catch (const FileError&) {
+    return Fail("cannot write " + o.file);
+  }
   return 0;
 }
 

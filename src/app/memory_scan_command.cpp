@@ -14,7 +14,7 @@
 #include "app/listen_address.h"
 #include "app/scan_channels.h"
 #include "app/schedule_file.h"
-#include "app/system_scan_clock.h"
+#include "platform/clock/system_stoppable_clock.h"
 #include "base/frequency_text.h"
 #include "base/terminal_safe_text.h"
 #include "desk/s_units.h"
@@ -264,7 +264,7 @@ int Run(Options& o) {
   TcpLineClient channel(o.host.address, o.host.port, kAnswerTimeoutMs);
   RigctldClient rig(channel);
   StopRequest stop;
-  SystemScanClock clock(stop);
+  SystemStoppableClock clock(stop);
   CompanionKeys terminal_keys(stop);
   KeysOfTheTerminal keys(terminal_keys);
   ScanEvents events;

@@ -1,15 +1,8 @@
 // korvanta-scan: a band scan through a rigctld-protocol server (a panel's
 // --listen port, or Hamlib's rigctld), drawn as a plot in the terminal.
-#include <langinfo.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -21,11 +14,13 @@
 #include "app/listen_address.h"
 #include "app/memory_scan_command.h"
 #include "app/schedule_file.h"
-#include "app/system_scan_clock.h"
 #include "base/terminal_safe_text.h"
 #include "desk/utc_time.h"
+#include "platform/clock/system_stoppable_clock.h"
+#include "platform/files/posix_file_system.h"
 #include "platform/signals/stop_request.h"
 #include "platform/sockets/tcp_line_client.h"
+#include "platform/terminal/terminal_output.h"
 #include "scan/bar_plot.h"
 #include "base/frequency_text.h"
 #include "scan/peaks.h"
@@ -134,30 +129,10 @@ std::int64_t FrequencyArgument(const char* what, const std::string& text) {
   return *hz;
 }
 
-// The plot's blocks and box lines are UTF-8; a terminal in another
-// character set (LC_ALL=C among them) would show them as garbage.
-bool LocaleIsUtf8() {
-  if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
-  const std::string codeset = ::nl_langinfo(CODESET);
-  std::setlocale(LC_CTYPE, "C");  // nothing else here depends on it
-  return codeset == "UTF-8";
-}
-
-std::size_t TerminalWidth() {
-  winsize size{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-  if (const char* columns = std::getenv("COLUMNS")) {
-    const long n = std::strtol(columns, nullptr, 10);
-    if (n > 0) return static_cast<std::size_t>(n);
-  }
-  return 80;
-}
-
-bool WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  out.close();
-  if (!out) {
+bool WriteFile(FileSystem& files, const std::string& path, const std::string& bytes) {
+  try {
+    files.ReplaceFile(path, bytes);
+  } catch (const FileError&) {
     std::fprintf(stderr, "korvanta-scan: cannot write %s\n", path.c_str());
     return false;
   }
@@ -223,9 +198,9 @@ int Run(const Options& o) {
   TcpLineClient channel(o.host.address, o.host.port, kAnswerTimeoutMs);
   RigctldClient rig(channel);
   StopRequest stop;
-  SystemScanClock clock(stop);
-  const bool show_progress = ::isatty(STDERR_FILENO) == 1;
-  const std::size_t width = TerminalWidth();
+  SystemStoppableClock clock(stop);
+  const bool show_progress = StandardErrorIsTerminal();
+  const std::size_t width = OutputColumns();
   const ProgressSink progress = [&](std::size_t done, std::size_t total, std::int64_t elapsed) {
     if (!show_progress) return;
     std::fprintf(stderr, "\r%s", ProgressText(done, total, elapsed, width - 1).c_str());
@@ -262,11 +237,12 @@ int Run(const Options& o) {
   for (const std::string& peak : listing) std::printf("  peak %s\n", peak.c_str());
   std::fflush(stdout);
 
-  if (!o.csv.empty() && !WriteFile(o.csv, ScanCsv(result.passes)) && status == 0) status = 1;
+  PosixFileSystem files;
+  if (!o.csv.empty() && !WriteFile(files, o.csv, ScanCsv(result.passes)) && status == 0) status = 1;
   if (!o.svg.empty()) {
     const std::string title = "Band scan " + MhzText(pass.front().hz, 3) + " to " +
                               MhzText(pass.back().hz, 3) + " MHz, " + IsoUtcText(pass.front().utc_ms);
-    if (!WriteFile(o.svg, SvgPlot(pass, labels, title)) && status == 0) status = 1;
+    if (!WriteFile(files, o.svg, SvgPlot(pass, labels, title)) && status == 0) status = 1;
   }
   return status;
 }

@@ -1,18 +1,10 @@
 #pragma once
-// Time as a scan sees it, and the operator's request to stop.
-#include <cstdint>
+// Time as a scan sees it, and the operator's request to stop: the
+// companions' clock.
+#include "seams/stoppable_clock.h"
 
 namespace korvanta::scan {
 
-class ScanClock {
- public:
-  virtual ~ScanClock() = default;
-  virtual std::int64_t UtcMs() const = 0;
-  virtual std::int64_t MonotonicMs() const = 0;
-  // Blocks for `ms`; false as soon as a stop is asked for (at once if it
-  // already was).
-  virtual bool Wait(std::int64_t ms) = 0;
-  virtual bool StopAsked() const = 0;
-};
+using ScanClock = StoppableClock;
 
 }  // namespace korvanta::scan

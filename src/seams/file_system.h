@@ -23,9 +23,26 @@ class FileError : public RunTimeError {
   std::string reason_;
 };
 
+// What stands at a path, a link followed.
+struct PathLook {
+  enum class Kind {
+    kNothing,      // no entry (a dangling link, or a folder on the way that is none)
+    kRegularFile,
+    kOther,        // a directory, a FIFO, a device, a socket
+    kUnreachable,  // the look itself failed: `reason` says why
+  };
+  Kind kind = Kind::kNothing;
+  // For kUnreachable, the system's reason; for a regular file this user may
+  // not read, the reason too; else empty.
+  std::string reason;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
+
+  // What stands at `path`, and whether a regular file there may be read.
+  virtual PathLook LookAt(const std::string& path) = 0;
 
   // The whole contents of a regular file (a symbolic link to one is
   // followed), or nothing when it is missing, unreadable or anything else: a
@@ -38,6 +55,10 @@ class FileSystem {
   // at `path` (a link, a FIFO, a file) makes it fail untouched, so no link is
   // followed. On failure the partly written file is removed.
   virtual void CreateDurably(const std::string& path, std::string_view bytes) = 0;
+  // Writes `bytes` as the whole of the file at `path` (a file a companion
+  // program is told to write: a link there is followed), made with the
+  // user's usual mode when missing and emptied first when there.
+  virtual void ReplaceFile(const std::string& path, std::string_view bytes) = 0;
   // Gives the entry at `from` (not what a link there points to) the second
   // name `to`, which must be free. False when the file system has no hard
   // links for it; other failures throw.

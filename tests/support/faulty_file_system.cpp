@@ -63,6 +63,31 @@ bool FaultyFileSystem::Exists(const std::string& path) {
   return entries_.count(path) != 0;
 }
 
+PathLook FaultyFileSystem::LookAt(const std::string& path) {
+  Step("look at", path);
+  const Entry* entry = Resolve(path);
+  if (entry == nullptr) return {};
+  if (entry->kind != Kind::kRegular) return {PathLook::Kind::kOther, ""};
+  return {PathLook::Kind::kRegularFile, entry->readable ? "" : "Permission denied"};
+}
+
+void FaultyFileSystem::ReplaceFile(const std::string& path, std::string_view bytes) {
+  Step("write", path);
+  std::string name = path;
+  for (int i = 0; i < kLinkLimit; ++i) {
+    const auto found = entries_.find(name);
+    if (found == entries_.end() || found->second.kind != Kind::kLink) break;
+    name = found->second.bytes;
+  }
+  const auto found = entries_.find(name);
+  if (found != entries_.end() && found->second.kind != Kind::kRegular) {
+    Fail(ErrorNumber::kPathFileAccessError, "cannot write", path, "not a regular file");
+  }
+  if (disk_full_) Fail(ErrorNumber::kDiskFull, "cannot write", path, "disk full");
+  const bool readable = found == entries_.end() || found->second.readable;
+  PutFile(name, std::string(bytes), readable);
+}
+
 void FaultyFileSystem::CreateDurably(const std::string& path, std::string_view bytes) {
   Step("create", path);
   if (entries_.count(path) != 0) {

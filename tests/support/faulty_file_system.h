@@ -38,9 +38,12 @@ class FaultyFileSystem : public FileSystem {
   // A regular file's contents, following links; nothing for anything else.
   std::optional<std::string> Contents(const std::string& path) const;
 
+  PathLook LookAt(const std::string& path) override;
   std::optional<std::string> ReadRegularFile(const std::string& path) override;
   bool Exists(const std::string& path) override;
   void CreateDurably(const std::string& path, std::string_view bytes) override;
+  // Follows a link at `path` to its target's name, as a write would.
+  void ReplaceFile(const std::string& path, std::string_view bytes) override;
   bool HardLink(const std::string& from, const std::string& to) override;
   void Rename(const std::string& from, const std::string& to) override;
   void SyncDirectory(const std::string& dir) override;

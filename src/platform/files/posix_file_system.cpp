@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "base/run_time_error.h"
@@ -36,6 +37,17 @@ void SyncFile(int fd, const std::string& path) {
 }
 
 }  // namespace
+
+PathLook PosixFileSystem::LookAt(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return {};
+    return {PathLook::Kind::kUnreachable, std::strerror(errno)};
+  }
+  if (!S_ISREG(status.st_mode)) return {PathLook::Kind::kOther, ""};
+  const bool readable = ::access(path.c_str(), R_OK) == 0;
+  return {PathLook::Kind::kRegularFile, readable ? "" : std::strerror(errno)};
+}
 
 std::optional<std::string> PosixFileSystem::ReadRegularFile(const std::string& path) {
   // Looked at before the open, so that a device is never opened at all; the
@@ -79,6 +91,14 @@ void PosixFileSystem::CreateDurably(const std::string& path, std::string_view by
     Remove(path);  // ours: O_EXCL made it
     throw;
   }
+}
+
+void PosixFileSystem::ReplaceFile(const std::string& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) FailFile(errno, "cannot write", path);
+  FileDescriptor file(fd);
+  WriteAll(file.get(), bytes, path);
+  if (file.Close() != 0) FailFile(errno, "cannot close", path);
 }
 
 bool PosixFileSystem::HardLink(const std::string& from, const std::string& to) {

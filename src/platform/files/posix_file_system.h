@@ -9,9 +9,11 @@ namespace korvanta {
 
 class PosixFileSystem : public FileSystem {
  public:
+  PathLook LookAt(const std::string& path) override;
   std::optional<std::string> ReadRegularFile(const std::string& path) override;
   bool Exists(const std::string& path) override;
   void CreateDurably(const std::string& path, std::string_view bytes) override;
+  void ReplaceFile(const std::string& path, std::string_view bytes) override;
   bool HardLink(const std::string& from, const std::string& to) override;
   void Rename(const std::string& from, const std::string& to) override;
   void SyncDirectory(const std::string& dir) override;

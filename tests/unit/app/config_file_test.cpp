@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/config_file.h"
+#include "app/settings_directory.h"
+#include "faulty_file_system.h"
+#include "platform/files/posix_file_system.h"
 
 namespace korvanta {
 namespace {
@@ -97,6 +100,7 @@ TEST(ConfigFile, EachLineSetsItsSettingOrIsTheOneProblem) {
 // --watch-receiver has no "off" form: given, it is on; else the file's
 // value; else off.
 TEST(ConfigFile, TheWatchIsOnFromTheOptionElseFromTheFileElseOff) {
+  PosixFileSystem files;
   struct WatchCase {
     bool option;
     std::optional<bool> file;
@@ -111,17 +115,50 @@ TEST(ConfigFile, TheWatchIsOnFromTheOptionElseFromTheFileElseOff) {
     line.options.settings_dir = "/srv/radio";
     ConfigFile config;
     config.watch_receiver = c.file;
-    EXPECT_EQ(WithConfigFile(line, config).watch_receiver, c.on)
+    EXPECT_EQ(WithConfigFile(files, line, config).watch_receiver, c.on)
         << c.option << " " << c.file.value_or(false) << c.file.has_value();
   }
 }
 
 TEST(ConfigFile, AMissingFileIsNoConfigurationAndADirectoryIsAProblem) {
-  const ConfigReading missing = ReadConfigFile("/nonexistent/korvanta/korvanta.conf", "/home/ham");
+  PosixFileSystem files;
+  const ConfigReading missing = ReadConfigFile(files, "/nonexistent/korvanta/korvanta.conf", "/home/ham");
   EXPECT_EQ(missing.problem, "");
   EXPECT_EQ(missing.config, ConfigFile{});
-  EXPECT_EQ(ReadConfigFile("", "/home/ham").problem, "");
-  EXPECT_EQ(ReadConfigFile("/", "/home/ham").problem, "/: not a regular file");
+  EXPECT_EQ(ReadConfigFile(files, "", "/home/ham").problem, "");
+  EXPECT_EQ(ReadConfigFile(files, "/", "/home/ham").problem, "/: not a regular file");
+}
+
+// The configuration file and the settings directory's choice are looked up
+// through the file-system seam, so a file system in memory reaches them.
+TEST(ConfigFile, TheLookupsGoThroughTheFileSystemSeam) {
+  testing::FaultyFileSystem files;
+  files.PutFile("/c/korvanta.conf", "port = /dev/ttyUSB1\n");
+  files.PutFile("/c/locked.conf", "port = /dev/ttyUSB1\n", false);
+  files.PutFifo("/c/fifo.conf");
+  files.PutLink("/c/link.conf", "/c/korvanta.conf");
+  files.PutLink("/c/dangling.conf", "/c/none.conf");
+  const struct {
+    const char* path;
+    const char* port;
+    const char* problem;
+  } cases[] = {
+      {"/c/korvanta.conf", "/dev/ttyUSB1", ""},
+      {"/c/link.conf", "/dev/ttyUSB1", ""},
+      {"/c/missing.conf", "", ""},
+      {"/c/dangling.conf", "", ""},
+      {"/c/locked.conf", "", "/c/locked.conf: Permission denied"},
+      {"/c/fifo.conf", "", "/c/fifo.conf: not a regular file"},
+  };
+  for (const auto& c : cases) {
+    const ConfigReading reading = ReadConfigFile(files, c.path, "/home/ham");
+    EXPECT_EQ(reading.config.port, c.port) << c.path;
+    EXPECT_EQ(reading.problem, c.problem) << c.path;
+  }
+  // A settings file in the current directory keeps the bank there.
+  files.PutFile("KORVAHST.DAT", "");
+  EXPECT_EQ(FindSettingsDirectory(files, "").path, ".");
+  EXPECT_EQ(FindSettingsDirectory(files, "/radio").path, "/radio");
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ const std::map<std::string, std::set<std::string>> kRoomMayInclude = {
     {"signals", {}},
     {"files", {}},
     {"audio", {}},
-    {"clock", {"wait"}},
+    {"clock", {"wait", "signals"}},
     {"terminal", {"wait", "signals"}},
     {"serial", {"wait", "signals"}},
     {"sockets", {"wait", "signals"}},
