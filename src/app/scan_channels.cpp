@@ -28,12 +28,12 @@ scan::Channel ChannelOf(int number, const ReceiverSettings& memory) {
   return channel;
 }
 
-std::string SettingsDirectoryOf(const std::string& dir) {
-  if (!dir.empty()) return FindSettingsDirectory(dir).path;
+std::string SettingsDirectoryOf(FileSystem& files, const std::string& dir) {
+  if (!dir.empty()) return FindSettingsDirectory(files, dir).path;
   const UserPlaces places = UserPlacesFromEnvironment();
-  const ConfigReading config = ReadConfigFile(ConfigFilePath(places), places.home);
+  const ConfigReading config = ReadConfigFile(files, ConfigFilePath(places), places.home);
   if (!config.problem.empty()) throw std::runtime_error(config.problem);
-  return FindSettingsDirectory(config.config.dir).path;
+  return FindSettingsDirectory(files, config.config.dir).path;
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ std::vector<scan::Channel> AvailableChannels(const std::string& memory_file, con
       throw std::runtime_error(TerminalSafeText(memory_file) + ": " + problem.what());
     }
   } else {
-    from = SettingsDirectoryOf(dir) + "/" + kSettingsFileName;
+    from = SettingsDirectoryOf(files, dir) + "/" + kSettingsFileName;
     const std::optional<std::string> bytes = files.ReadRegularFile(from);
     if (!bytes) throw std::runtime_error("cannot read the panel's memories in " + TerminalSafeText(from));
     LiveSettings live;
