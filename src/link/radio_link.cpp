@@ -34,6 +34,7 @@ void RadioLink::Open() {
   });
   // Bytes taken from the old channel belong to it, not to the new one.
   pending_.clear();
+  ledger_.Restart();
   channel_failed_ = false;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "link/reply_ledger.h"
 #include "seams/clock.h"
 #include "seams/serial_line.h"
 
@@ -76,8 +77,19 @@ class RadioLink {
   double RomVersion() const;
 
   const std::string& receiver_id() const { return receiver_id_; }
-  void set_receiver_id(std::string id) { receiver_id_ = std::move(id); }
+  // A new identification (or none) starts the count of replies anew.
+  void set_receiver_id(std::string id) {
+    receiver_id_ = std::move(id);
+    ledger_.Restart();
+  }
   bool ReceiverKnown() const { return !receiver_id_.empty(); }
+
+  // The set-up on the receiver, numbered: each command that changes what the
+  // receiver measures (tuning, filter, mode, AGC) starts a new one as it goes
+  // onto the line, and a query sent after it is answered under it.
+  void SetupSent() { ++setup_; }
+  std::uint64_t setup() const { return setup_; }
+  ReplyLedger& ledger() { return ledger_; }
 
 
   int delay_count() const { return delay_count_; }
@@ -99,6 +111,8 @@ class RadioLink {
   std::string pending_;  // bytes taken from the line but not yet read
   double line_free_at_ms_ = 0;  // when the last byte written is through
   std::string receiver_id_;
+  ReplyLedger ledger_;
+  std::uint64_t setup_ = 0;
   bool channel_failed_ = false;
   int delay_count_ = 20;
 };

@@ -1,5 +1,6 @@
 #include "link/strength_poll.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -8,24 +9,37 @@
 namespace korvanta {
 namespace {
 
-constexpr std::size_t kShortestAnswer = 5;
-
-// Waits until the answer is there: more than four bytes, or a whole reply
-// from a receiver that does not answer the second carriage return.
-void WaitForAnswer(RadioLink& link) {
-  const std::int64_t deadline = link.clock().MonotonicMs() + link.timings().reply_bound_ms;
-  auto whole = [](std::string_view bytes) {
-    return bytes.size() >= kShortestAnswer || HoldsCompleteReply(bytes);
-  };
-  // The reply wait has often taken the whole answer in already.
-  if (whole(link.Taken())) return;
+// Waits for query `query`'s reply. Bytes that came but hold none once the
+// line has gone quiet are the "answer without X": the queries still owed
+// are given up.
+void WaitForReply(RadioLink& link, std::uint64_t query) {
+  ReplyLedger& ledger = link.ledger();
+  Clock& clock = link.clock();
+  const std::int64_t deadline = clock.MonotonicMs() + link.timings().reply_bound_ms;
+  bool arrived = false;
+  std::int64_t last_arrival = clock.MonotonicMs();
   for (;;) {
-    // One look at the line serves both tests.
-    const std::string& waiting = link.PeekWaiting();
-    if (whole(waiting)) return;
-    const std::int64_t left = deadline - link.clock().MonotonicMs();
-    if (left <= 0) throw RunTimeError(ErrorNumber::kDeviceTimeout, "receiver did not answer");
-    link.WaitForBytes(waiting.size(), left);
+    const std::string bytes = link.ReadAllWaiting();
+    if (!bytes.empty()) {
+      ledger.Feed(bytes);
+      arrived = true;
+      last_arrival = clock.MonotonicMs();
+    }
+    if (ledger.Answered(query)) return;
+    const std::int64_t now = clock.MonotonicMs();
+    if (arrived || ledger.InDoubt() || ledger.Unparsed() > 0) {
+      // Quiet: nothing for a while since the query reached the receiver.
+      const std::int64_t quiet_at =
+          std::max(last_arrival, now + link.MsUntilDrained()) + link.timings().quiet_ms;
+      if (now >= quiet_at || now >= deadline) {
+        ledger.GiveUpOutstanding();
+        return;
+      }
+      link.WaitForBytes(0, std::min(quiet_at, deadline) - now);
+      continue;
+    }
+    if (now >= deadline) throw RunTimeError(ErrorNumber::kDeviceTimeout, "receiver did not answer");
+    link.WaitForBytes(0, deadline - now);
   }
 }
 
@@ -58,13 +72,32 @@ bool HoldsCompleteReply(std::string_view bytes) {
   return false;
 }
 
-std::optional<float> PollStrength(RadioLink& link) {
+std::optional<StrengthReading> PollStrength(RadioLink& link) {
   if (!link.ReceiverKnown()) return std::nullopt;
-  link.DiscardPendingLine();
+  ReplyLedger& ledger = link.ledger();
+  if (ledger.InDoubt()) {
+    // Which reply answers which query is no longer known: the line is
+    // emptied until quiet, and the count starts again with this query.
+    link.DrainUntilQuiet();
+    ledger.Restart();
+  }
+  // What came since the last query (the answers to a resend's second CRs,
+  // a late reply) is counted before this query's reply is looked for.
+  ledger.Feed(link.ReadAllWaiting());
+  const std::int64_t sent_at = link.clock().MonotonicMs();
   link.SendLine("X\r");
-  link.ReplyDelay(HoldsCompleteReply);
-  WaitForAnswer(link);
-  return StrengthValue(link.ReadAllWaiting());
+  const std::uint64_t query = ledger.QuerySent(link.setup());
+  link.CountedDelay();
+  WaitForReply(link, query);
+  // A poll takes at least the reply floor: at 1200 bit/s the query and its
+  // reply take longer anyway, and a line that answers at once (a simulator
+  // without pacing) is not asked in a busy loop.
+  link.clock().SleepMs(sent_at + link.timings().reply_floor_ms - link.clock().MonotonicMs());
+  std::optional<StrengthReading> own;
+  for (const StrengthReading& reading : ledger.TakeReadings()) {
+    if (reading.query == query) own = reading;
+  }
+  return own;
 }
 
 }  // namespace korvanta

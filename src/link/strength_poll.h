@@ -15,9 +15,12 @@ float StrengthDb(float value);
 // True when the waiting bytes hold a complete reply: "X", two bytes, CR.
 bool HoldsCompleteReply(std::string_view bytes);
 
-// Sends "X", waits for the answer within the reply bound (a time-out is
-// error 24) and returns its strength value; nothing when no receiver is
-// known or the answer holds no "X".
-std::optional<float> PollStrength(RadioLink& link);
+// Sends "X" and waits for the reply that answers it, counting the replies
+// still owed to earlier queries, and returns its reading with the set-up it
+// was measured under. Nothing when no receiver is known, or when what came
+// back is no reply the count can vouch for (the line is then emptied until
+// quiet before the next query). Nothing at all within the reply bound is
+// error 24.
+std::optional<StrengthReading> PollStrength(RadioLink& link);
 
 }  // namespace korvanta

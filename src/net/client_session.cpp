@@ -39,10 +39,13 @@ void ClientSession::Resume(bool give_up) {
 }
 
 bool ClientSession::WaitsForFreshStrength(const Request& request) const {
-  if (own_set_mark_ == 0 || request.command == nullptr) return false;
+  if (request.command == nullptr) return false;
   const auto reads_strength = request.command->reads_strength;
   if (reads_strength == nullptr || !reads_strength(request)) return false;
-  return !rig_.StrengthFreshFor(own_set_mark_);
+  // The reading follows the receiver, not the connection: whoever set it
+  // (another program, this one before it reconnected), no read gets a
+  // reading older than the last set taken.
+  return !rig_.StrengthFreshFor(rig_.SetsTaken());
 }
 
 void ClientSession::Sent(std::size_t count) {
@@ -97,9 +100,7 @@ void ClientSession::RunRequests(std::deque<Request> requests) {
       if (Stopped()) return;
       continue;
     }
-    const std::uint64_t sets_before = rig_.SetsTaken();
     Send(FormatAnswer(request, RunRequest(request, rig_)));
-    if (rig_.SetsTaken() != sets_before) own_set_mark_ = rig_.SetsTaken();
     if (request.command != nullptr && request.command->shape == Shape::kQuitReport) closing_ = true;
     if (Stopped()) return;
   }

@@ -37,10 +37,11 @@ class ClientSession {
   bool Closing() const { return closing_; }           // q was received
   bool MustDisconnect() const { return overflowed_; }  // answers piled up
 
-  // A STRENGTH or RAWSTR read that follows this client's own set waits for
-  // a reading taken after the set went onto the line (a scanning program
-  // reads the new frequency's signal, not the old one's); the client's
-  // later requests wait behind it, other clients do not.
+  // A STRENGTH or RAWSTR read waits while the reading there is is older
+  // than the receiver's set-up (any client's set, or the operator's key,
+  // changed it since): a scanning program reads the new frequency's signal,
+  // not the old one's. The client's later requests wait behind it; other
+  // clients go on.
   bool Parked() const { return !parked_.empty(); }
   // Goes on with a parked client once the reading may be fresh; `give_up`
   // answers the waiting read "RPRT -5" (timed out) and goes on with the rest.
@@ -66,7 +67,6 @@ class ClientSession {
   std::string output_;
   bool closing_ = false;
   bool overflowed_ = false;
-  std::uint64_t own_set_mark_ = 0;  // the sets taken after this client's last
   std::deque<Request> parked_;      // a strength read and what followed it
   std::string parked_input_;        // bytes received while parked
 };

@@ -82,12 +82,11 @@ class RigControl {
   // One line for get_info, e.g. the receiver's identification.
   virtual std::string InfoText() const = 0;
 
-  // Sets taken so far (all clients), counted from 1: a client keeps the
-  // count after its own set as a mark.
+  // Sets taken so far (all clients), counted from 1.
   virtual std::uint64_t SetsTaken() const { return 0; }
-  // True when the strength reading comes from a poll that began after every
-  // set up to `mark` had gone onto the line, or when no such poll will come
-  // (no receiver).
+  // True when the strength reading was measured with every set up to `mark`
+  // (and every key since) on the receiver, or when no such reading will
+  // come (no receiver).
   virtual bool StrengthFreshFor(std::uint64_t /*mark*/) const { return true; }
 };
 

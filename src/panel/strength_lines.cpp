@@ -9,15 +9,10 @@
 #include "link/strength_poll.h"
 #include "panel/listeners_desk.h"
 #include "panel/program.h"
-#include "state/receiver_limits.h"
 #include "state/tables.h"
 
 namespace korvanta {
 namespace {
-
-// A strength reply and the receiver's answer to the query's second carriage
-// return: six bytes on the line.
-constexpr std::int64_t kLongestReplyMs = 6 * kLineBitsPerByte * 1000 / kLineBitsPerSecond;
 
 void DrawLines(const Program& program, float db, float bar) {
   Console& c = program.console;
@@ -47,18 +42,20 @@ void DrawLines(const Program& program, float db, float bar) {
 }  // namespace
 
 void PollSignalStrength(Program& program) {
-  // A reading belongs to the sets that had left the line, and whose earlier
-  // queries' answers had ended, before this query went out; a set carried
-  // out while it waits counts for a later poll.
+  const std::optional<StrengthReading> reading = PollStrength(program.link);
+  if (!reading) return;
+  // A reading asked for before the last setting command went out was
+  // measured under the set-up before it: it is dropped as an answer without
+  // "X" is, and the lines keep what they showed.
+  if (reading->setup != program.link.setup()) return;
+  const float value = reading->value;
   RemoteSide& remote = program.remote;
-  const bool clear = program.link.clock().MonotonicMs() >= remote.sets_clear_at_ms + kLongestReplyMs;
-  const std::uint64_t settled = clear ? remote.sets_clear_through : remote.strength_fresh_through;
-  const std::optional<float> value = PollStrength(program.link);
-  if (!value) return;
   remote.last_strength = value;
-  remote.strength_fresh_through = std::max(remote.strength_fresh_through, settled);
-  const float db = StrengthDb(*value);
-  LogSignalReading(program, *value, static_cast<float>(std::fabs(static_cast<double>(db) - 5)));
+  remote.last_strength_setup = reading->setup;
+  // Every set carried out so far had reached the receiver before it measured.
+  remote.strength_fresh_through = std::max(remote.strength_fresh_through, remote.sets_clear_through);
+  const float db = StrengthDb(value);
+  LogSignalReading(program, value, static_cast<float>(std::fabs(static_cast<double>(db) - 5)));
   float bar = static_cast<float>(static_cast<double>(db) / 2 - 10);
   if (bar < 0) bar = 0;
   DrawLines(program, db, bar);

@@ -124,7 +124,6 @@ void CarryOutHeldSets(Program& p) {
   CarryOut(p, held.cw_pitch, ChangeCwPitch);
   CarryOut(p, held.speaker_mute, ChangeSpeakerMute);
   p.remote.sets_clear_through = held.settled_through();
-  p.remote.sets_clear_at_ms = p.link.clock().MonotonicMs() + p.link.MsUntilDrained();
   p.console.Show();
 }
 

@@ -138,17 +138,29 @@ int PanelAsRig::SetCwPitchHz(int hz) {
   return AnswerHeldSet();
 }
 
+std::optional<float> PanelAsRig::CurrentStrength() const {
+  const RemoteSide& remote = program_.remote;
+  const HeldSets& held = remote.held;
+  if (!program_.link.ReceiverKnown() || !remote.last_strength) return std::nullopt;
+  // A reading from before the last setting command sent, or with a change
+  // of what the receiver measures still held, is the old set-up's.
+  if (remote.last_strength_setup != program_.link.setup()) return std::nullopt;
+  if (held.frequency_hz || held.mode || held.vfo || held.agc || held.cw_pitch) return std::nullopt;
+  return remote.last_strength;
+}
+
 std::optional<int> PanelAsRig::RawStrength() const {
-  if (!program_.link.ReceiverKnown() || !program_.remote.last_strength) return std::nullopt;
-  return static_cast<int>(*program_.remote.last_strength);
+  const std::optional<float> value = CurrentStrength();
+  if (!value) return std::nullopt;
+  return static_cast<int>(*value);
 }
 
 std::optional<double> PanelAsRig::StrengthDb() const {
-  if (!program_.link.ReceiverKnown() || !program_.remote.last_strength) return std::nullopt;
+  const std::optional<float> value = CurrentStrength();
+  if (!value) return std::nullopt;
   // On the scale where S9 (-73 dBm) is 54 dB, as the network's STRENGTH
   // counts; with the built-in table it rounds as the signal line's dB does.
-  const double dbm = program_.desk.strength_scale.Dbm(*program_.remote.last_strength,
-                                                      FrequencyHz(program_.live));
+  const double dbm = program_.desk.strength_scale.Dbm(*value, FrequencyHz(program_.live));
   return dbm - kS9Dbm + net::kS9Db;
 }
 
@@ -161,7 +173,8 @@ std::string PanelAsRig::InfoText() const {
 std::uint64_t PanelAsRig::SetsTaken() const { return program_.remote.held.last_ticket(); }
 
 bool PanelAsRig::StrengthFreshFor(std::uint64_t mark) const {
-  return !program_.link.ReceiverKnown() || program_.remote.strength_fresh_through >= mark;
+  if (!program_.link.ReceiverKnown()) return true;
+  return program_.remote.strength_fresh_through >= mark && CurrentStrength().has_value();
 }
 
 std::int64_t PanelAsRig::MsUntilDue() { return MsUntilHeldSetsDue(program_); }

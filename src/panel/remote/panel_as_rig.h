@@ -40,6 +40,8 @@ class PanelAsRig : public net::RigControl, public DueWork {
   void RunDue() override;
 
  private:
+  // The last reading while it belongs to the receiver's set-up now.
+  std::optional<float> CurrentStrength() const;
   // How the panel stands now, for the set being taken.
   SettingsMark Mark() const;
   // A held set is answered at once, and carried out at once when the panel

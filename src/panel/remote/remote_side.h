@@ -6,8 +6,8 @@
 // has drained; then it is carried out as the key that does the same
 // (carry_out.h), and a setting the operator changed meanwhile keeps the
 // operator's value. A program's strength read is answered from the last
-// poll, but only from one that began after its own set had left the line,
-// so it never gets the old frequency's reading. PanelAsRig is how the
+// poll, but only while that reading belongs to the set-up on the receiver
+// and no set is held, so no program gets the old frequency's reading. PanelAsRig is how the
 // programs see the panel; this object is what it remembers between them.
 #include <cstdint>
 #include <optional>
@@ -27,14 +27,14 @@ struct RemoteSide {
   // A sweep (T) runs; a held set ends it as a key does.
   bool sweeping = false;
 
-  // Every set up to `sets_clear_through` (HeldSets' tickets) had left the
-  // line by `sets_clear_at_ms` (monotonic).
+  // Every set up to `sets_clear_through` (HeldSets' tickets) has been
+  // carried out or dropped.
   std::uint64_t sets_clear_through = 0;
-  std::int64_t sets_clear_at_ms = 0;
-  // The last poll's reading, and the sets it is fresh for: that poll began
-  // once every set up to `strength_fresh_through` had left the line and the
-  // receiver's answers to earlier queries had ended.
+  // The last reading the panel took, the set-up it was measured under (the
+  // link's number), and the sets it is fresh for: every one up to
+  // `strength_fresh_through` was on the receiver when it measured.
   std::optional<float> last_strength;
+  std::uint64_t last_strength_setup = 0;
   std::uint64_t strength_fresh_through = 0;
 
   // Who may change the receiver, and who is connected; null without a port.

@@ -135,10 +135,11 @@ TEST(ClientSession, AClientThatReadsStaysConnected) {
 namespace korvanta::net {
 namespace {
 
-// A strength read after the client's own set waits for a reading taken
-// after that set; what the client sent after it waits behind it; a client
-// that set nothing reads at once.
-TEST(ClientSession, AStrengthReadAfterOwnSetWaitsForAFreshReading) {
+// A strength read after a set waits for a reading taken after that set;
+// what the client sent after it waits behind it; a client that set nothing
+// waits too (the reading follows the receiver, not the connection), and
+// reads at once while nothing was set since the reading.
+TEST(ClientSession, AStrengthReadAfterASetWaitsForAFreshReading) {
   testing::FakeRigControl rig;
   rig.strength_lags = true;
   ClientSession setter(rig);
@@ -146,13 +147,16 @@ TEST(ClientSession, AStrengthReadAfterOwnSetWaitsForAFreshReading) {
   EXPECT_EQ(Exchange(setter, {"F 7100000\nl STRENGTH\nf\n"}), "RPRT 0\n");
   EXPECT_TRUE(setter.Parked());
   EXPECT_EQ(Exchange(setter, {"l RAWSTR\n"}), "");
-  EXPECT_EQ(Exchange(other, {"l STRENGTH\n"}), "0\n");  // raw 501: S9
+  EXPECT_EQ(Exchange(other, {"l STRENGTH\n"}), "");
+  EXPECT_TRUE(other.Parked());
   setter.Resume();
   EXPECT_EQ(Exchange(setter, {}), "");  // no fresh reading yet
   rig.fresh_through = 1;
   setter.Resume();
   EXPECT_FALSE(setter.Parked());
   EXPECT_EQ(Exchange(setter, {}), "0\n7100000\n501\n");
+  other.Resume();
+  EXPECT_EQ(Exchange(other, {}), "0\n");  // raw 501: S9
   // Reads without a new set of its own are fresh already.
   EXPECT_EQ(Exchange(setter, {"l STRENGTH\n"}), "0\n");
 }
