@@ -213,7 +213,7 @@ TEST_F(NetworkPortTest, TheLongestSilentOfSixteenClientsMakesRoomOnceIdleLongEno
 // not poll while the operator is in a prompt) the read is answered "timed
 // out" once the bound has passed, never from the old frequency's reading,
 // and the client's next read waits again. Other clients read at once.
-TEST_F(NetworkPortTest, AStrengthReadAfterOwnSetGetsAFreshValueOrTimesOut) {
+TEST_F(NetworkPortTest, AStrengthReadAfterASetGetsAFreshValueOrTimesOut) {
   struct Case {
     const char* name;
     std::int64_t fresh_after_ms;  // when a fresh reading comes; -1: never
@@ -233,16 +233,21 @@ TEST_F(NetworkPortTest, AStrengthReadAfterOwnSetGetsAFreshValueOrTimesOut) {
     ASSERT_EQ(AnswerTo(scanner, "F 7100000\n", 7), "RPRT 0\n");
     const std::int64_t asked = poller.NowMs();
     scanner.Send("l STRENGTH\n");
-    EXPECT_EQ(AnswerTo(other, "l STRENGTH\n", 2), "0\n");  // not held up
+    // A client that set nothing waits as well: the reading there is belongs
+    // to the frequency before the scanner's set.
+    other.Send("l STRENGTH\n");
     std::string got;
+    std::string other_got;
     ServeUntil([&] {
       if (c.fresh_after_ms >= 0 && poller.NowMs() - asked >= c.fresh_after_ms) {
         rig.fresh_through = rig.sets_taken;
       }
       got += scanner.Take();
-      return !got.empty();
+      other_got += other.Take();
+      return !got.empty() && !other_got.empty();
     });
     const std::int64_t took = poller.NowMs() - asked;
+    EXPECT_EQ(other_got, c.answer);
     EXPECT_EQ(got, c.answer);
     EXPECT_GE(took, c.earliest_ms);
     EXPECT_LE(took, c.latest_ms);
