@@ -52,6 +52,7 @@ constexpr const char* kUsage =
     "  --schedule FILE     label peaks with the stations an EiBi schedule has on the air\n"
     "  --rows N            rows of bars (default 8)\n"
     "  --ascii             draw with # (the default when the locale is not UTF-8)\n"
+    "  --s-units           an S-unit scale right of the bars (S9 = 0 dB, 6 dB a unit below)\n"
     "  -h, --help          this text\n"
     "  -V, --version       the version\n";
 
@@ -71,6 +72,7 @@ struct Options {
   std::size_t rows = 8;
   std::string csv, svg, schedule;
   bool ascii = false;
+  bool s_units = false;
 };
 
 [[noreturn]] void UsageError(const std::string& problem) {
@@ -113,6 +115,8 @@ Options ParseOptions(int argc, char** argv) {
       o.schedule = value();
     } else if (arg == "--ascii") {
       o.ascii = true;
+    } else if (arg == "--s-units") {
+      o.s_units = true;
     } else if (arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9') && arg[1] != '.') {
       UsageError("unknown option " + arg);
     } else {
@@ -225,6 +229,7 @@ int Run(const Options& o) {
   style.width = width;
   style.rows = o.rows;
   style.ascii = o.ascii || !LocaleIsUtf8();
+  style.s_units = o.s_units;
   // The last complete pass is the one the peaks are read from.
   const Pass& pass = result.passes.size() > 1 && result.passes.back().size() < plan.points.size()
                          ? result.passes[result.passes.size() - 2]

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "desk/s_units.h"
 #include "scan/plot_columns.h"
 
 namespace korvanta::scan {
@@ -56,7 +57,8 @@ std::vector<std::string> BarPlot(const Pass& readings, const PlotStyle& style,
                                  const std::vector<PeakLabel>& labels) {
   std::vector<std::string> lines;
   if (readings.empty()) return lines;
-  const std::size_t width = std::max(style.width, kBarMargin + 1);
+  const std::size_t right = style.s_units ? kSUnitMargin : 0;
+  const std::size_t width = std::max(style.width, kBarMargin + right + 1) - right;
   const std::size_t rows = std::max<std::size_t>(style.rows, 1);
   const PlotColumns columns(readings.size(), width - kBarMargin);
 
@@ -80,12 +82,21 @@ std::vector<std::string> BarPlot(const Pass& readings, const PlotStyle& style,
   }
 
   if (!labels.empty()) lines.push_back(LabelRow(labels, columns, width));
+  std::string unit_above;
   for (std::size_t r = 0; r < rows; ++r) {
     std::string line = MarginOfRow(r, rows, high, low) + (style.ascii ? "|" : "\u2502");
     const int base = static_cast<int>(rows - 1 - r) * kEighths;
     for (const int e : eighths) {
       const int fill = std::clamp(e - base, 0, kEighths);
       line += style.ascii ? (fill * 2 >= kEighths ? "#" : " ") : kBlocks[static_cast<std::size_t>(fill)];
+    }
+    if (style.s_units) {
+      // The level a full cell of this row stands for.
+      const double top = levels > 1 ? low + (high - low) * (base + kEighths - 1) / (levels - 1) : high;
+      const std::string unit = SUnitTextOverS9(top);
+      line += style.ascii ? "|" : "\u2502";
+      if (r == 0 || r + 1 == rows || unit != unit_above) line += unit;
+      unit_above = unit;
     }
     lines.push_back(TrimmedRight(line));
   }

@@ -2,6 +2,7 @@
 // simulated band) and against Hamlib's own rigctld.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -220,6 +221,21 @@ TEST(ScanThroughRigctld, AHostNameOptionsWithEqualsAndThePlotInTheLocalesCharact
     std::string header;
     EXPECT_EQ(CsvPoints(dir.Read("scan.csv"), header).size(), 5u);
     EXPECT_EQ(rigctld.Ask("f"), "7050000");
+  }
+  // The S-unit scale beside the bars, named on the top and the bottom row
+  // at least (the dummy's readings wander a few dB round S5).
+  const Finished scaled = RunInDir("LC_ALL=C.UTF-8 COLUMNS=80 " +
+                                       Program("korvanta-scan", {host, "--s-units", "7000kHz", "7020kHz", "5kHz"}),
+                                   dir.path());
+  ASSERT_EQ(scaled.status, 0) << scaled.err;
+  std::istringstream rows(scaled.out);
+  std::vector<std::string> bar_rows;
+  for (std::string row; std::getline(rows, row) && bar_rows.size() < 8;) bar_rows.push_back(row);
+  ASSERT_EQ(bar_rows.size(), 8u) << scaled.out;
+  for (const std::string& row : {bar_rows.front(), bar_rows.back()}) {
+    const std::size_t scale = row.rfind("\u2502S");
+    ASSERT_NE(scale, std::string::npos) << scaled.out;
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(row[scale + 4]))) << row;
   }
   // "=" on an option that takes none is refused, not taken as something else.
   const Finished wrong = RunInDir(Program("korvanta-scan", {"--ascii=yes", "7000kHz", "7020kHz", "5kHz"}), dir.path());

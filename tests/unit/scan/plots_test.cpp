@@ -87,6 +87,37 @@ TEST(BarPlot, TheScaleNamesItsUnitAndAFlatScanShowsEveryBar) {
   EXPECT_TRUE(BarPlot({}, style, {}).empty());
 }
 
+// Row tops of -54..34 dB over 4 rows (32 eighths): 34, 11.3, -11.4 and
+// -34.1 dB, so S9+34, S9+11, S7 and S3.
+TEST(BarPlot, AnSUnitScaleRightOfTheBars) {
+  Pass pass;
+  const double db[] = {-54, -12, 0, 34};
+  for (int i = 0; i < 4; ++i) pass.push_back({9'400'000 + 5'000 * i, db[i], std::nullopt, 0});
+  PlotStyle style;
+  style.width = 15;  // 5 + 4 bars + 6
+  style.rows = 4;
+  style.s_units = true;
+  const Lines lines = BarPlot(pass, style, {});
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(Lines(lines.begin(), lines.begin() + 4), (Lines{
+                                                         "  34\u2502   \u2588\u2502S9+34",
+                                                         "    \u2502  \u2584\u2588\u2502S9+11",
+                                                         "  dB\u2502 \u2588\u2588\u2588\u2502S7",
+                                                         " -54\u2502\u2581\u2588\u2588\u2588\u2502S3",
+                                                     }));
+  style.ascii = true;
+  const Lines plain = BarPlot(pass, style, {});
+  EXPECT_EQ(Lines(plain.begin(), plain.begin() + 4), (Lines{
+                                                         "  34|   #|S9+34",
+                                                         "    |  ##|S9+11",
+                                                         "  dB| ###|S7",
+                                                         " -54| ###|S3",
+                                                     }));
+  // Off, the same readings fill the width with bars as before.
+  style.s_units = false;
+  EXPECT_EQ(BarPlot(pass, style, {})[0].find('S'), std::string::npos);
+}
+
 TEST(TimeOnAir, OneRowAPassShadedByStrength) {
   // Shades 1 + round((v + 10) / 40 * 3): -10 gives 1, 10 gives 3 (1.5 up),
   // 30 gives 4. The second pass stopped after two points.
