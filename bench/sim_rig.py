@@ -16,7 +16,7 @@ SETTINGS = (
 
 
 class SimRig:
-    def __init__(self, build_dir, silent=False):
+    def __init__(self, build_dir, silent=False, extra=()):
         self.build_dir = os.path.abspath(build_dir)
         self.panel = os.path.join(self.build_dir, "korvanta-e2e")
         sim = os.path.join(self.build_dir, "korvanta-sim")
@@ -28,7 +28,7 @@ class SimRig:
             f.write(SETTINGS)
         self.log = os.path.join(self.work, "sim.log")
         link = os.path.join(self.work, "korvanta-serial")
-        self.sim = subprocess.Popen([sim, "--link", link, "--log", self.log] + ["--silent"] * silent,
+        self.sim = subprocess.Popen([sim, "--link", link, "--log", self.log] + ["--silent"] * silent + list(extra),
                                     stdout=subprocess.DEVNULL)
         for _ in range(200):
             if os.path.islink(link):
