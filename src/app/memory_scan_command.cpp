@@ -282,6 +282,10 @@ int Run(Options& o) {
   };
   const MemoryScanResult result = RunMemoryScan(rig, clock, keys, o.plan, events);
 
+  if (result.volume_unknown) {
+    std::fprintf(stderr, "korvanta-scan: the speaker volume reads 0 (silent, or a server that cannot read it "
+                         "back), so it was left alone while moving\n");
+  }
   int status = ExitStatus(result, stop);
   if (!result.message.empty()) std::fprintf(stderr, "korvanta-scan: %s\n", result.message.c_str());
   if (!result.restore_problem.empty()) {

@@ -40,7 +40,12 @@ class MemoryScanner {
       result_.found_hz = rig_.Frequency();
       if (plan_.quiet) {
         volume_ = rig_.SpeakerVolume();
-        Quiet();
+        // Nothing to come back to: a receiver already silent, or a server
+        // that cannot read the volume (Hamlib's driver for this receiver
+        // answers 0 whatever it is). Going quiet would leave every stop,
+        // and the receiver after the scan, silent.
+        result_.volume_unknown = volume_ <= 0;
+        if (!result_.volume_unknown) Quiet();
       }
       for (int pass = 0; !plan_.passes || pass < *plan_.passes; ++pass) {
         bool any = false;
@@ -91,7 +96,7 @@ class MemoryScanner {
     }
   }
   void Quiet() {
-    if (!plan_.quiet || quiet_) return;
+    if (!plan_.quiet || quiet_ || result_.volume_unknown) return;
     SetVolume(0);
     quiet_ = true;
     // A server may carry out a tuning sent after this before it (the panel

@@ -61,6 +61,7 @@ struct MemoryScanResult {
   std::optional<std::int64_t> found_hz;   // where the receiver was before
   bool returned = false;                  // put back there (--on-end return)
   bool volume_restored = false;           // the speaker volume as it was found
+  bool volume_unknown = false;            // it read 0: left alone all along
   std::string restore_problem;
 };
 
