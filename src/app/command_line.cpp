@@ -23,6 +23,7 @@ constexpr int kFreqCorrection = 1005;
 constexpr int kWatchReceiver = 1006;
 constexpr int kLogbook = 1007;
 constexpr int kStrengthTable = 1008;
+constexpr int kTraceMax = 1020;
 constexpr int kListenAllow = 1009;
 constexpr int kMaxClients = 1010;
 constexpr int kLeaseIdle = 1011;
@@ -44,6 +45,7 @@ constexpr int kShowClients = 1012;
 const option kPanelOptions[] = {
     {"port", required_argument, nullptr, 'p'}, {"dir", required_argument, nullptr, 'd'},
     {"trace", required_argument, nullptr, kTrace}, {"listen", required_argument, nullptr, kListen},
+    {"trace-max", required_argument, nullptr, kTraceMax},
     {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
     KORVANTA_SHARED_OPTIONS,                   {nullptr, 0, nullptr, 0}};
 const option kDemoOptions[] = {
@@ -99,6 +101,27 @@ std::optional<std::int64_t> WholeCount(const std::string& text, std::int64_t low
   return count;
 }
 
+// Bytes, or KiB, MiB, GiB with the suffix k, M or G: 64k to 1024G.
+std::optional<std::int64_t> ByteSize(const std::string& text) {
+  std::int64_t value = 0;
+  std::size_t i = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > (1LL << 40)) return std::nullopt;
+  }
+  if (i == 0) return std::nullopt;
+  if (i + 1 == text.size()) {
+    const char unit = text[i];
+    const int shift = unit == 'k' || unit == 'K' ? 10 : unit == 'M' ? 20 : unit == 'G' ? 30 : -1;
+    if (shift < 0) return std::nullopt;
+    value <<= shift;
+  } else if (i != text.size()) {
+    return std::nullopt;
+  }
+  if (value < 64 * 1024 || value > (1LL << 40)) return std::nullopt;
+  return value;
+}
+
 CommandLine UsageError(std::string problem) {
   CommandLine result;
   result.action = CommandLineAction::kUsageError;
@@ -121,6 +144,7 @@ CommandLine ParseCommandLine(Executable program, int argc, const char* const* ar
   CommandLine result;
   std::string port;
   bool interval_given = false;
+  bool trace_max_given = false;
   // getopt keeps its place in globals of the C library: 0 starts it afresh,
   // and its own messages are off.
   optind = 0;
@@ -154,6 +178,16 @@ CommandLine ParseCommandLine(Executable program, int argc, const char* const* ar
          : code == kLogSignal ? result.options.desk.signal_log_path
                               : result.options.desk.strength_table_path) = value;
         break;
+      case kTraceMax: {
+        const std::optional<std::int64_t> bytes = ByteSize(value);
+        if (!bytes) {
+          return UsageError("--trace-max wants a size of 64k to 1024G (bytes, or k, M, G), not '" +
+                            value + "'");
+        }
+        result.options.trace_max_bytes = *bytes;
+        trace_max_given = true;
+        break;
+      }
       case kLogInterval: {
         const std::optional<std::int64_t> ms = IntervalMs(value);
         if (!ms) return UsageError("--log-interval wants seconds from 0 to 86400, not '" + value + "'");
@@ -213,6 +247,9 @@ CommandLine ParseCommandLine(Executable program, int argc, const char* const* ar
   if (optind < argc) return UsageError("unexpected argument '" + std::string(args[optind]) + "'");
   if (interval_given && result.options.desk.signal_log_path.empty()) {
     return UsageError("--log-interval needs --log-signal");
+  }
+  if (trace_max_given && result.options.trace_path.empty()) {
+    return UsageError("--trace-max needs --trace");
   }
   if (port.empty() && port_variable != nullptr) port = port_variable;
   if (port.empty()) port = default_port;

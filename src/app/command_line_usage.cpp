@@ -40,7 +40,7 @@ std::string UsageText(Executable program, std::string_view default_port) {
          "                        configuration file's dir, else . when a KORVAHST.DAT\n"
          "                        is there, else $XDG_DATA_HOME/korvanta, else\n"
          "                        ~/.local/share/korvanta)\n"
-         "      --trace FILE      every byte on the line to FILE, monotonic time stamps\n" +
+         "      --trace FILE      every byte on the line; --trace-max SIZE (64M) rotates\n" +
          listen +
          "The configuration file, $XDG_CONFIG_HOME/korvanta/korvanta.conf (else\n"
          "~/.config/korvanta/korvanta.conf), may set port, listen, dir, watch-receiver\n"

@@ -45,6 +45,7 @@ struct PanelOptions {
   std::string port_path;           // the receiver's serial device
   std::string settings_dir = ".";  // holds KORVAHST.DAT and KORVABAK.DAT
   std::string trace_path;          // every byte on the line, time-stamped; empty: none
+  std::int64_t trace_max_bytes = 64LL * 1024 * 1024;  // --trace-max: rotated once past it
   std::optional<ListenAddress> listen;
   // Where the UUCP lock files go; built in, not a command-line choice.
   std::string lock_directory = "/run/lock";

@@ -44,7 +44,7 @@ int RunPanelOnTerminal(const PanelOptions& options) {
   DirectoryLock settings_hold(options.settings_dir);
   settings_hold.HoldShared(kSettingsHoldPatienceMs);
   std::unique_ptr<TraceFile> trace;
-  if (!options.trace_path.empty()) trace = std::make_unique<TraceFile>(options.trace_path);
+  if (!options.trace_path.empty()) trace = std::make_unique<TraceFile>(options.trace_path, options.trace_max_bytes);
   // Bound before the terminal is taken: a port in use ends the start with one
   // line.
   std::unique_ptr<TcpListener> listener;

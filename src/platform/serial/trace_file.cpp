@@ -50,17 +50,40 @@ std::int64_t MonotonicMicroseconds() {
   return static_cast<std::int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
 }
 
-TraceFile::TraceFile(const std::string& path) {
+TraceFile::TraceFile(const std::string& path, std::int64_t max_bytes)
+    : path_(path), max_bytes_(max_bytes) {
+  Open();
+}
+
+void TraceFile::Open() {
   // O_NONBLOCK: a FIFO without a reader fails at once instead of hanging the
   // start; it is then refused below like any other file that is not regular.
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
                0666);
-  if (fd_ < 0) throw std::system_error(errno, std::generic_category(), path);
+  if (fd_ < 0) throw std::system_error(errno, std::generic_category(), path_);
   struct stat info {};
   if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd_);
     fd_ = -1;
-    throw std::system_error(EINVAL, std::generic_category(), path + " is not a regular file");
+    throw std::system_error(EINVAL, std::generic_category(), path_ + " is not a regular file");
+  }
+  size_ = 0;
+}
+
+void TraceFile::Rotate() {
+  ::close(fd_);
+  fd_ = -1;
+  // rename moves the name itself, whatever stands at `path_`.1.
+  if (::rename(path_.c_str(), (path_ + ".1").c_str()) != 0) return;
+  try {
+    Open();
+  } catch (const std::system_error&) {
+    return;  // the trace ends; the panel goes on
+  }
+  const std::string first =
+      TraceEventLine(MonotonicMicroseconds(), "trace goes on from " + path_ + ".1");
+  if (::write(fd_, first.data(), first.size()) == static_cast<ssize_t>(first.size())) {
+    size_ = static_cast<std::int64_t>(first.size());
   }
 }
 
@@ -69,12 +92,17 @@ TraceFile::~TraceFile() {
 }
 
 void TraceFile::Append(std::string_view line) {
+  if (fd_ >= 0 && size_ > 0 && size_ + static_cast<std::int64_t>(line.size()) > max_bytes_) {
+    Rotate();
+  }
+  if (fd_ < 0) return;
   std::size_t done = 0;
   while (done < line.size()) {
     const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
+    size_ += n;
   }
 }
 

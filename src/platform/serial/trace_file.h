@@ -21,12 +21,18 @@ std::string TraceEventLine(std::int64_t monotonic_us, std::string_view text);
 // The monotonic clock in microseconds.
 std::int64_t MonotonicMicroseconds();
 
+// The trace's size before it is rotated once, unless the operator names
+// another (--trace-max).
+inline constexpr std::int64_t kDefaultTraceMaxBytes = 64LL * 1024 * 1024;
+
 class TraceFile {
  public:
   // Creates or empties `path`, a regular file; a symbolic link as the last
   // part of the path is refused, and so is anything but a regular file.
-  // Throws std::system_error naming the path.
-  explicit TraceFile(const std::string& path);
+  // Throws std::system_error naming the path. A line that would take the
+  // file past `max_bytes` first moves it to `path`.1 (replacing what was
+  // there) and begins `path` afresh, so the two hold at most twice that.
+  explicit TraceFile(const std::string& path, std::int64_t max_bytes = kDefaultTraceMaxBytes);
   ~TraceFile();
   TraceFile(const TraceFile&) = delete;
   TraceFile& operator=(const TraceFile&) = delete;
@@ -36,6 +42,12 @@ class TraceFile {
   void Append(std::string_view line);
 
  private:
+  void Open();
+  void Rotate();
+
+  std::string path_;
+  std::int64_t max_bytes_;
+  std::int64_t size_ = 0;  // what this run wrote to the file at `path_`
   int fd_ = -1;
 };
 

@@ -52,6 +52,12 @@ PanelOptions Calibrated(PanelOptions options, std::string table) {
   return options;
 }
 
+PanelOptions TraceMax(std::int64_t bytes) {
+  PanelOptions options = Options(kDefault, ".", "t");
+  options.trace_max_bytes = bytes;
+  return options;
+}
+
 PanelOptions Watching(PanelOptions options) {
   options.watch_receiver = true;
   return options;
@@ -96,6 +102,20 @@ TEST(CommandLine, PanelOptionsEachFormAndThePortsPrecedence) {
       {{"--dir=rx"}, nullptr, Action::kRun, Options(kDefault, "rx")},
       {{"--trace", "line.log"}, nullptr, Action::kRun, Options(kDefault, ".", "line.log")},
       {{"--trace=line.log"}, nullptr, Action::kRun, Options(kDefault, ".", "line.log")},
+      {{"--trace", "t", "--trace-max", "1M"}, nullptr, Action::kRun, TraceMax(1048576)},
+      {{"--trace-max=65536", "--trace", "t"}, nullptr, Action::kRun, TraceMax(65536)},
+      {{"--trace", "t", "--trace-max", "64k"}, nullptr, Action::kRun, TraceMax(65536)},
+      {{"--trace", "t", "--trace-max", "2G"}, nullptr, Action::kRun, TraceMax(2147483648)},
+      {{"--trace", "t", "--trace-max", "1024G"}, nullptr, Action::kRun, TraceMax(1099511627776)},
+      {{"--trace-max", "1M"}, nullptr, Action::kUsageError, {}, "--trace-max needs --trace"},
+      {{"--trace", "t", "--trace-max", "65535"}, nullptr, Action::kUsageError, {}, "--trace-max wants"},
+      {{"--trace", "t", "--trace-max", "1025G"}, nullptr, Action::kUsageError, {}, "--trace-max wants"},
+      {{"--trace", "t", "--trace-max", "1.5M"}, nullptr, Action::kUsageError, {}, "--trace-max wants"},
+      {{"--trace", "t", "--trace-max", "1T"}, nullptr, Action::kUsageError, {}, "--trace-max wants"},
+      {{"--trace", "t", "--trace-max", "M"}, nullptr, Action::kUsageError, {}, "--trace-max wants"},
+      {{"--trace", "t", "--trace-max", "1MB"}, nullptr, Action::kUsageError, {}, "--trace-max wants"},
+      {{"--trace", "t", "--trace-max", "99999999999999999999"}, nullptr, Action::kUsageError, {},
+       "--trace-max wants"},
       {{"--listen", "0.0.0.0:4532"}, nullptr, Action::kRun, Options(kDefault, ".", "", any)},
       {{"-p", "a", "-d", "b", "--trace", "c", "--listen=0.0.0.0:4532"}, "e", Action::kRun,
        Options("a", "b", "c", any)},
