@@ -8,14 +8,13 @@
 #include <cstring>
 #include <ctime>
 
-#include "state/receiver_limits.h"
-
 namespace korvanta {
 namespace {
 
-// One byte's time on the line, 8.33 ms, rounded up.
-constexpr long kCharacterTimeNs =
-    (kLineBitsPerByte * 1'000'000'000L + kLineBitsPerSecond - 1) / kLineBitsPerSecond;
+// One byte's time at the speed ConfigureRawLine sets (B1200, ten bits a
+// byte): 8.33 ms, rounded up. The platform sets the speed, so it keeps the
+// figure beside it (state/receiver_limits.h has the receiver's side).
+constexpr long kCharacterTimeNs = (10L * 1'000'000'000L + 1199) / 1200;
 
 void WaitOneCharacterTime() {
   timespec left{0, kCharacterTimeNs};

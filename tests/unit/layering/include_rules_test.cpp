@@ -29,7 +29,7 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"net", {"base", "net"}},
     {"desk", {"base", "input", "desk"}},
     {"panel", {"base", "seams", "screen", "state", "link", "input", "net", "desk", "panel"}},
-    {"platform", {"base", "seams", "screen", "state", "input", "net", "platform"}},
+    {"platform", {"base", "seams", "screen", "input", "net", "platform"}},
     {"sim", {"base", "seams", "sim"}},
     {"scan", {"base", "seams", "desk", "scan"}},
     {"memory_files", {"base", "seams", "state", "link", "input", "desk", "memory_files"}},
