@@ -117,6 +117,40 @@ TEST(RecordCapture, TheRfTriggerKeepsTheOnsetInThePreRoll) {
   EXPECT_NE(done.out.find("1 take(s) kept"), std::string::npos) << done.out;
 }
 
+// Readings counted toward --confirm belong to one frequency. The server
+// answers by the question's number: strong for the first four strength
+// reads, weak after; in the first case the receiver has moved to 9580 kHz by
+// the sixth "f" (the third poll's first). Two strong readings of 6070 kHz
+// and one of 9580 kHz are not three of anything.
+TEST(RecordCapture, AReadingOfThePreviousFrequencyNeverCountsTowardATrigger) {
+  struct Case {
+    const char* what;
+    int moved_at_f;  // 0: never
+    std::size_t takes;
+  };
+  const Case cases[] = {{"retuned after two readings", 6, 0}, {"never retuned", 0, 1}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::filesystem::path conf = TestSoundCard(dir.path(), ToneAt(0, 0, kRate, kRate));
+    auto fs = std::make_shared<int>(0);
+    auto reads = std::make_shared<int>(0);
+    const int moved_at = c.moved_at_f;
+    ScriptedRigServer rig(HonestRigExcept(6070000, [=](const std::string& line) -> std::optional<ScriptedAnswer> {
+      if (line == "f") return Text(moved_at > 0 && ++*fs >= moved_at ? "9580000" : "6070000");
+      if (line == "|m") return Text("get_mode:|Mode: AM|Passband: 8000|RPRT 0");
+      if (line == "l STRENGTH") return Text(++*reads <= 4 ? "-3" : "-40");
+      return std::nullopt;
+    }));
+    std::filesystem::create_directory(dir.path() / "out");
+    const Finished done = RunInDir(
+        WithCard(conf, Rec(rig.port(), {"--trigger", "rf", "--open", "-10", "--confirm", "3", "--poll", "100",
+                                        "--min-length", "0", "--duration", "2", "out"})),
+        dir.path());
+    ASSERT_EQ(done.status, 0) << c.what << ": " << done.err;
+    EXPECT_EQ(Recordings(dir.path() / "out").size(), c.takes) << c.what << "\n" << done.out;
+  }
+}
+
 TEST(RecordCapture, AFileStaysReadableAfterKillDashNine) {
   for (const char* format : {"wav", "flac"}) {
     TempDir dir;
