@@ -28,7 +28,10 @@ constexpr const char* kZone = "TZ=Europe/Berlin";
 // faketime reads its start in the local zone; in seconds since the epoch
 // it means one UTC moment whatever TZ says.
 std::string Faked(long long unix_seconds, const std::string& command) {
-  return std::string(kZone) + " FAKETIME_FMT=%s faketime -f '@" + std::to_string(unix_seconds) + "' " + command;
+  // A sanitized build's runtime wants to be loaded first; faketime's
+  // preload comes before it, which works once the check is off.
+  return std::string(kZone) + " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"" +
+         " FAKETIME_FMT=%s faketime -f '@" + std::to_string(unix_seconds) + "' " + command;
 }
 constexpr long long k0030 = 1806193800;    // 2027-03-28T00:30:00Z
 constexpr long long k005935 = 1806195575;  // 2027-03-28T00:59:35Z
