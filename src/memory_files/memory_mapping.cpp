@@ -106,112 +106,175 @@ std::string PanelName(const std::string& name, std::vector<std::string>& notes) 
   return out;
 }
 
-Mapping MapMemory(const ForeignMemory& foreign) {
-  Mapping mapping;
-  MappedMemory memory;
-  std::vector<std::string>& notes = memory.notes;
+namespace {
 
-  const std::string frequency = TrimmedField(foreign.frequency);
+// A memory being made, field by field.
+struct Draft {
+  explicit Draft(const ForeignMemory& from) : foreign(from) {}
+  const ForeignMemory& foreign;
+  std::int64_t hz = 0;
+  const ModeName* mode = nullptr;
+  ReceiverSettings settings;
+  std::vector<std::string> notes;
+};
+
+// Each maps one field of the file onto the draft; a reason when the entry
+// cannot be a memory at all.
+using Reason = std::optional<std::string>;
+
+Reason MapFrequency(Draft& d) {
+  const std::string frequency = TrimmedField(d.foreign.frequency);
   const std::optional<std::int64_t> hz = ParseFrequencyHz(frequency);
-  if (!hz) {
-    mapping.unmapped.reason = "frequency \"" + frequency + "\" is not a frequency";
-    return mapping;
-  }
-  if (*hz < kLowestHz || *hz > kHighestHz) {
-    mapping.unmapped.reason = MhzText(*hz, 6) + " MHz is outside the receiver's 0.1-30 MHz";
-    return mapping;
-  }
+  if (!hz) return "frequency \"" + frequency + "\" is not a frequency";
+  if (*hz < kLowestHz || *hz > kHighestHz) return MhzText(*hz, 6) + " MHz is outside the receiver's 0.1-30 MHz";
+  d.hz = *hz;
+  return std::nullopt;
+}
 
-  const std::string mode_text = AsciiUpper(TrimmedField(foreign.mode));
-  const ModeName* mode = &kModes[0];
+// The mode's set-up, from the panel's defaults, under every field after it.
+Reason MapMode(Draft& d) {
+  const std::string mode_text = AsciiUpper(TrimmedField(d.foreign.mode));
+  d.mode = &kModes[0];
   if (mode_text.empty()) {
-    notes.push_back("no mode given, AM");
+    d.notes.push_back("no mode given, AM");
   } else {
-    mode = nullptr;
+    d.mode = nullptr;
     for (const ModeName& m : kModes) {
-      if (mode_text == m.foreign) mode = &m;
+      if (mode_text == m.foreign) d.mode = &m;
     }
-    if (mode == nullptr) {
-      mapping.unmapped.reason = "mode " + mode_text + ": the receiver has AM, USB, LSB and CW only";
-      return mapping;
-    }
-    if (mode_text != mode->panel) notes.push_back("mode " + mode_text + " as " + mode->panel);
+    if (d.mode == nullptr) return "mode " + mode_text + ": the receiver has AM, USB, LSB and CW only";
+    if (mode_text != d.mode->panel) d.notes.push_back("mode " + mode_text + " as " + d.mode->panel);
   }
-
   LiveSettings live;
   ApplyDefaultSettings(live);
-  ApplyMode(live, *FindMode(mode->panel));
-  ReceiverSettings& s = memory.settings;
-  s = static_cast<const ReceiverSettings&>(live);
+  ApplyMode(live, *FindMode(d.mode->panel));
+  d.settings = static_cast<const ReceiverSettings&>(live);
+  return std::nullopt;
+}
 
-  const std::optional<double> filter = Number(foreign.filter);
-  const std::optional<double> width = Number(foreign.bandwidth);
+// A filter number wins over a width; with neither, the mode's normal filter.
+Reason MapFilter(Draft& d) {
+  ReceiverSettings& s = d.settings;
+  const std::optional<double> filter = Number(d.foreign.filter);
+  const std::optional<double> width = Number(d.foreign.bandwidth);
   if (filter && *filter >= 0 && *filter <= 33 && *filter == std::floor(*filter)) {
     s.filter = static_cast<float>(*filter);
+    return std::nullopt;
+  }
+  if (!TrimmedField(d.foreign.filter).empty()) {
+    d.notes.push_back("filter \"" + TrimmedField(d.foreign.filter) + "\" not one of 0-33");
+  }
+  if (width && *width > 0) {
+    s.filter = static_cast<float>(NearestFilterNumber(*width));
+    const float chosen = kFilterTable[static_cast<std::size_t>(s.filter)];
+    if (static_cast<double>(chosen) != *width) {
+      d.notes.push_back("width " + Shown(*width) + " Hz as the " + Shown(chosen) + " Hz filter");
+    }
   } else {
-    if (!TrimmedField(foreign.filter).empty()) notes.push_back("filter \"" + TrimmedField(foreign.filter) + "\" not one of 0-33");
-    if (width && *width > 0) {
-      s.filter = static_cast<float>(NearestFilterNumber(*width));
-      const float chosen = kFilterTable[static_cast<std::size_t>(s.filter)];
-      if (static_cast<double>(chosen) != *width) {
-        notes.push_back("width " + Shown(*width) + " Hz as the " + Shown(chosen) + " Hz filter");
-      }
-    } else {
-      s.filter = static_cast<float>(NearestFilterNumber(mode->normal_width_hz));
-    }
+    s.filter = static_cast<float>(NearestFilterNumber(d.mode->normal_width_hz));
   }
+  return std::nullopt;
+}
 
-  if (const std::optional<double> bfo = Number(foreign.bfo)) {
+Reason MapBfo(Draft& d) {
+  if (const std::optional<double> bfo = Number(d.foreign.bfo)) {
     if (*bfo >= 0 && *bfo <= kHighestBfoHz) {
-      s.bfo_offset = static_cast<float>(*bfo);
+      d.settings.bfo_offset = static_cast<float>(*bfo);
     } else {
-      notes.push_back("BFO " + Shown(*bfo) + " Hz outside 0-2000, the mode's own");
+      d.notes.push_back("BFO " + Shown(*bfo) + " Hz outside 0-2000, the mode's own");
     }
   }
-  const std::string agc = AsciiUpper(TrimmedField(foreign.agc));
-  if (!agc.empty()) {
-    const AgcRow* row = nullptr;
-    for (const AgcRow& r : kAgcTable) {
-      if (agc == r.name) row = &r;
-    }
-    if (row != nullptr) {
-      ApplyAgc(s, *row);
-    } else {
-      notes.push_back("AGC " + agc + " as MEDIUM");
-    }
-  }
-  auto level = [&](const std::string& text, float& field, const char* what) {
-    if (const std::optional<double> v = Number(text)) {
-      if (*v >= 0 && *v <= kLoudest) {
-        field = static_cast<float>(*v);
-      } else {
-        notes.push_back(std::string(what) + " " + Shown(*v) + " outside 0-63, " + Shown(field));
-      }
-    }
-  };
-  level(foreign.volume, s.volume, "volume");
-  level(foreign.line_level, s.line_level, "line level");
+  return std::nullopt;
+}
 
-  const std::vector<double> steps = StepsToTry(foreign.step, notes);
-  bool on_grid = false;
-  for (const double step : steps) {
-    if (TuneOnGrid(s, *hz, step)) {
-      if (step != steps.front()) {
-        notes.push_back("step " + Shown(step) + " kHz, on whose grid " + MhzText(*hz, 6) + " MHz lies");
-      }
-      on_grid = true;
-      break;
+Reason MapAgc(Draft& d) {
+  const std::string agc = AsciiUpper(TrimmedField(d.foreign.agc));
+  if (agc.empty()) return std::nullopt;
+  for (const AgcRow& row : kAgcTable) {
+    if (agc == row.name) {
+      ApplyAgc(d.settings, row);
+      return std::nullopt;
     }
   }
-  if (!on_grid) {
-    notes.push_back("frequency " + MhzText(*hz, 6) + " MHz moved to the 10 Hz grid");
+  d.notes.push_back("AGC " + agc + " as MEDIUM");
+  return std::nullopt;
+}
+
+void MapLevel(Draft& d, const std::string& text, float& field, const char* what) {
+  if (const std::optional<double> v = Number(text)) {
+    if (*v >= 0 && *v <= kLoudest) {
+      field = static_cast<float>(*v);
+    } else {
+      d.notes.push_back(std::string(what) + " " + Shown(*v) + " outside 0-63, " + Shown(field));
+    }
   }
-  s.tag = PanelName(foreign.name, notes);
-  if (s.tag.empty()) {
-    s.tag = FileNumberText(s.frequency);
-    notes.push_back("no name, named by its frequency");
+}
+
+Reason MapVolume(Draft& d) {
+  MapLevel(d, d.foreign.volume, d.settings.volume, "volume");
+  return std::nullopt;
+}
+
+Reason MapLineLevel(Draft& d) {
+  MapLevel(d, d.foreign.line_level, d.settings.line_level, "line level");
+  return std::nullopt;
+}
+
+// Tunes the memory, so it comes after every field the BFO word depends on.
+Reason MapStep(Draft& d) {
+  const std::vector<double> steps = StepsToTry(d.foreign.step, d.notes);
+  for (const double step : steps) {
+    if (TuneOnGrid(d.settings, d.hz, step)) {
+      if (step != steps.front()) {
+        d.notes.push_back("step " + Shown(step) + " kHz, on whose grid " + MhzText(d.hz, 6) + " MHz lies");
+      }
+      return std::nullopt;
+    }
   }
-  mapping.memory = std::move(memory);
+  d.notes.push_back("frequency " + MhzText(d.hz, 6) + " MHz moved to the 10 Hz grid");
+  return std::nullopt;
+}
+
+// After the step: a memory without a name is named by the frequency it tunes.
+Reason MapName(Draft& d) {
+  d.settings.tag = PanelName(d.foreign.name, d.notes);
+  if (d.settings.tag.empty()) {
+    d.settings.tag = FileNumberText(d.settings.frequency);
+    d.notes.push_back("no name, named by its frequency");
+  }
+  return std::nullopt;
+}
+
+struct FieldMapper {
+  const char* field;
+  Reason (*map)(Draft&);
+};
+
+// In this order: each may rest on those above it.
+constexpr std::array<FieldMapper, 9> kFieldMappers = {{
+    {"frequency", MapFrequency},
+    {"mode", MapMode},
+    {"filter", MapFilter},
+    {"bfo", MapBfo},
+    {"agc", MapAgc},
+    {"volume", MapVolume},
+    {"line level", MapLineLevel},
+    {"step", MapStep},
+    {"name", MapName},
+}};
+
+}  // namespace
+
+Mapping MapMemory(const ForeignMemory& foreign) {
+  Draft draft(foreign);
+  Mapping mapping;
+  for (const FieldMapper& mapper : kFieldMappers) {
+    if (std::optional<std::string> reason = mapper.map(draft)) {
+      mapping.unmapped.reason = std::move(*reason);
+      return mapping;
+    }
+  }
+  mapping.memory = MappedMemory{draft.settings, std::move(draft.notes)};
   return mapping;
 }
 
