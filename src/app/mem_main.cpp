@@ -167,6 +167,20 @@ void ListWhatHappened(const MemoryFile& file) {
   }
 }
 
+// Whom the directory is held by, and what to do about it.
+std::string InUse(const std::string& dir, const std::vector<pid_t>& holders) {
+  std::string names;
+  bool importing = !holders.empty();
+  for (const pid_t pid : holders) {
+    const std::string holder = ProcessDescription(pid);
+    importing = importing && holder.rfind("korvanta-mem ", 0) == 0;
+    names += (names.empty() ? "" : ", ") + holder;
+  }
+  if (importing) return dir + " is in use by " + names + ", another import: try again when it has ended; nothing was changed";
+  return dir + " is in use by " + (names.empty() ? std::string("a running panel") : names) +
+         ": quit the panel with Q first; nothing was changed";
+}
+
 int Import(const Options& o) {
   PosixFileSystem files;
   const std::optional<std::string> input = files.ReadRegularFile(o.file);
@@ -178,18 +192,24 @@ int Import(const Options& o) {
     return Fail(o.file + ": " + problem.what() + "; nothing was changed");
   }
 
-  // A directory still to be made has no panel in it.
+  // The user's data directory is made before it is held, as a panel makes
+  // it at its start: whichever of the two comes second then finds the
+  // other's hold. A dry run changes nothing, and a missing directory has no
+  // panel in it.
+  const bool missing = o.make_dir && !files.Exists(o.dir);
+  if (missing && !o.dry_run) {
+    try {
+      files.MakeDirectories(o.dir);
+    } catch (const FileError& error) {
+      return Fail(std::string(error.what()) + " (" + error.reason() + "); nothing was changed");
+    }
+  }
   DirectoryLock hold(o.dir);
-  if (hold.open_error() != 0 && !(o.make_dir && hold.open_error() == ENOENT)) {
+  if (hold.open_error() != 0 && !(missing && o.dry_run)) {
     return Fail("cannot open the settings directory " + o.dir + ": " + std::strerror(hold.open_error()));
   }
   const bool held = hold.TryExclusive();
-  if (!held && !o.dry_run) {
-    std::string holders;
-    for (const pid_t pid : hold.Holders()) holders += (holders.empty() ? "" : ", ") + ProcessDescription(pid);
-    return Fail(o.dir + " is in use by " + (holders.empty() ? std::string("a running panel") : holders) +
-                ": quit the panel with Q first; nothing was changed");
-  }
+  if (!held && !o.dry_run) return Fail(InUse(o.dir, hold.Holders()));
 
   std::string problem;
   const std::optional<SettingsContent> current = CurrentSettings(files, o, problem);

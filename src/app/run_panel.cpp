@@ -7,11 +7,11 @@
 
 #include "app/desk_setup.h"
 #include "app/port_access_setup.h"
+#include "app/settings_hold.h"
 #include "panel/command_loop.h"
 #include "panel/remote/panel_as_rig.h"
 #include "panel/program.h"
 #include "platform/clock/system_clock.h"
-#include "platform/files/directory_lock.h"
 #include "platform/files/posix_file_system.h"
 #include "platform/serial/termios_serial_line.h"
 #include "platform/serial/tracing_serial_line.h"
@@ -22,17 +22,11 @@
 #include "screen/console.h"
 
 namespace korvanta {
-namespace {
-
-// Longer than any import takes to write the settings file.
-constexpr int kSettingsHoldPatienceMs = 2000;
-
-}  // namespace
-
 int RunPanelOnTerminal(const PanelOptions& options) {
   IgnoreBrokenPipe();
   std::error_code error;
-  // The user's data directory may be made only by the first save.
+  // A directory the user names must be there; the user's data directory is
+  // made at the start, when the hold takes it.
   if (!options.make_settings_dir && !std::filesystem::is_directory(options.settings_dir, error)) {
     throw std::runtime_error(options.settings_dir + ": " +
                              (error ? error.message() : std::string("not a directory")));
@@ -41,8 +35,9 @@ int RunPanelOnTerminal(const PanelOptions& options) {
   // korvanta-mem leaves a directory alone while a panel holds it; the hold
   // changes nothing for the panel itself (no file is added, nothing waits
   // unless korvanta-mem is just then writing).
-  DirectoryLock settings_hold(options.settings_dir);
-  settings_hold.HoldShared(kSettingsHoldPatienceMs);
+  PosixFileSystem files;
+  const std::unique_ptr<DirectoryLock> settings_hold =
+      HoldSettingsDirectory(files, options.settings_dir, options.make_settings_dir);
   std::unique_ptr<TraceFile> trace;
   if (!options.trace_path.empty()) trace = std::make_unique<TraceFile>(options.trace_path, options.trace_max_bytes);
   // Bound before the terminal is taken: a port in use ends the start with one
@@ -65,7 +60,6 @@ int RunPanelOnTerminal(const PanelOptions& options) {
   SerialLine& line = traced ? static_cast<SerialLine&>(*traced) : device;
   // Paints before every wait of the poller.
   Console console(terminal, clock);
-  PosixFileSystem files;
   Program program(console, line, files, options.port_path, options.settings_dir);
   program.make_settings_dir = options.make_settings_dir;
   program.watch_receiver = options.watch_receiver;

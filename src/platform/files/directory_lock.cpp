@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -17,7 +18,25 @@
 namespace korvanta {
 namespace {
 
+// When no holder can be watched (another PID namespace, no /proc), the lock
+// is asked for again at this interval.
 constexpr int kRetryMs = 50;
+
+// Blocks until one of `holders` ends, or for `most_ms`: the holder's end is
+// when the kernel lets go of its lock.
+void WaitForAnEnd(const std::vector<pid_t>& holders, int most_ms) {
+  std::vector<pollfd> ends;
+  for (const pid_t pid : holders) {
+    const long fd = ::syscall(SYS_pidfd_open, pid, 0);
+    if (fd >= 0) ends.push_back({static_cast<int>(fd), POLLIN, 0});
+  }
+  if (ends.empty()) {
+    ::poll(nullptr, 0, std::min(most_ms, kRetryMs));
+    return;
+  }
+  ::poll(ends.data(), ends.size(), most_ms);
+  for (const pollfd& end : ends) ::close(end.fd);
+}
 
 }  // namespace
 
@@ -30,13 +49,24 @@ DirectoryLock::~DirectoryLock() {
   if (fd_ >= 0) ::close(fd_);  // the lock goes with the descriptor
 }
 
-void DirectoryLock::HoldShared(int patience_ms) {
-  if (fd_ < 0) return;
+DirectoryLock::Hold DirectoryLock::HoldShared(int patience_ms,
+                                              const std::function<void(const std::vector<pid_t>&)>& waiting) {
+  if (fd_ < 0) return Hold::kNotOpen;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
-  while (::flock(fd_, LOCK_SH | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK && errno != EINTR) return;
-    if (std::chrono::steady_clock::now() >= deadline) return;
-    ::poll(nullptr, 0, kRetryMs);
+  bool told = false;
+  for (;;) {
+    if (::flock(fd_, LOCK_SH | LOCK_NB) == 0) return Hold::kHeld;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) {
+      lock_error_ = errno;
+      return Hold::kNoLocks;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return Hold::kBusy;
+    const std::vector<pid_t> holders = Holders();
+    if (!told && waiting) waiting(holders);
+    told = true;
+    WaitForAnEnd(holders, static_cast<int>(left.count()));
   }
 }
 
