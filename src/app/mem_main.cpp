@@ -13,6 +13,7 @@
 #include "app/config_directory.h"
 #include "app/config_file.h"
 #include "app/settings_directory.h"
+#include "base/terminal_safe_text.h"
 #include "memory_files/memory_csv.h"
 #include "memory_files/settings_memories.h"
 #include "panel/settings_save.h"
@@ -47,8 +48,15 @@ struct Options {
   bool dry_run = false;
 };
 
+// Every line goes out cleaned: parts of it come from files (names, fields,
+// the configuration's dir), and no byte of those may act on the terminal.
+void Say(std::FILE* to, const std::string& line) {
+  const std::string safe = TerminalSafeText(line) + "\n";
+  std::fwrite(safe.data(), 1, safe.size(), to);
+}
+
 int Fail(const std::string& problem) {
-  std::fprintf(stderr, "korvanta-mem: %s\n", problem.c_str());
+  Say(stderr, "korvanta-mem: " + problem);
   return 1;
 }
 
@@ -91,12 +99,12 @@ Options ParseOptions(int argc, char** argv) {
     const UserPlaces places = UserPlacesFromEnvironment();
     const ConfigReading config = ReadConfigFile(files, ConfigFilePath(places), places.home);
     if (!config.problem.empty()) {
-      std::fprintf(stderr, "korvanta-mem: %s\n", config.problem.c_str());  // as the panel says it
+      Say(stderr, "korvanta-mem: " + config.problem);  // as the panel says it
       std::exit(2);
     }
     const std::string problem = MakeConfigDirectory(files, ConfigFilePath(places), config);
     if (!problem.empty()) {
-      std::fprintf(stderr, "korvanta-mem: %s\n", problem.c_str());
+      Say(stderr, "korvanta-mem: " + problem);
       std::exit(2);
     }
     dir_given = config.config.dir;
@@ -159,11 +167,10 @@ void ListWhatHappened(const MemoryFile& file) {
     if (m.memory.notes.empty()) continue;
     std::string notes;
     for (const std::string& note : m.memory.notes) notes += (notes.empty() ? "" : "; ") + note;
-    std::printf("memory %zu (line %d): %s\n", i + 1, m.line, notes.c_str());
+    Say(stdout, "memory " + std::to_string(i + 1) + " (line " + std::to_string(m.line) + "): " + notes);
   }
   for (const LeftOut& left : file.left_out) {
-    std::fprintf(stderr, "korvanta-mem: left out, line %d (%s): %s\n", left.line, left.what.c_str(),
-                 left.reason.c_str());
+    Say(stderr, "korvanta-mem: left out, line " + std::to_string(left.line) + " (" + left.what + "): " + left.reason);
   }
 }
 
@@ -221,14 +228,14 @@ int Import(const Options& o) {
   ListWhatHappened(file);
   const std::string text = SettingsFileText(current->live, current->vfos, bank);
   if (o.dry_run) {
-    for (const std::string& line : BankChanges(current->bank, bank)) std::printf("%s\n", line.c_str());
-    if (!held) std::printf("(a panel holds %s now: the import itself would be refused)\n", o.dir.c_str());
-    std::printf("dry run: %s is not changed\n", SettingsPath(o).c_str());
+    for (const std::string& line : BankChanges(current->bank, bank)) Say(stdout, line);
+    if (!held) Say(stdout, "(a panel holds " + o.dir + " now: the import itself would be refused)");
+    Say(stdout, "dry run: " + SettingsPath(o) + " is not changed");
     return 0;
   }
   if (text == files.ReadRegularFile(SettingsPath(o)).value_or("")) {
-    std::printf("%s already holds these %zu memories; nothing to change\n", SettingsPath(o).c_str(),
-                memories.size());
+    Say(stdout, SettingsPath(o) + " already holds these " + std::to_string(memories.size()) +
+                    " memories; nothing to change");
     return 0;
   }
   bool backup_made = false;
@@ -239,7 +246,7 @@ int Import(const Options& o) {
   }
   // A first import has no file before it to keep.
   const std::string kept = backup_made ? std::string("; the file before is kept as ") + kBackupFileName : "";
-  std::printf("%zu memories written to %s%s\n", memories.size(), SettingsPath(o).c_str(), kept.c_str());
+  Say(stdout, std::to_string(memories.size()) + " memories written to " + SettingsPath(o) + kept);
   return 0;
 }
 

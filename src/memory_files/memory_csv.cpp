@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "base/frequency_text.h"
+#include "base/terminal_safe_text.h"
 #include "memory_files/csv_rows.h"
 #include "memory_files/name_codes.h"
 #include "state/memory_bank.h"
@@ -50,7 +51,7 @@ ForeignMemory ChirpMemory(const Columns& c, const CsvRow& row, std::vector<std::
   m.mode = c.Field(row, "Mode");
   m.step = c.Field(row, "TStep");
   const std::string duplex = Lower(TrimmedField(c.Field(row, "Duplex")));
-  if (!duplex.empty() && duplex != "off") notes.push_back("duplex " + duplex + " ignored: the receiver listens on Frequency");
+  if (!duplex.empty() && duplex != "off") notes.push_back("duplex " + TerminalSafeText(duplex) + " ignored: the receiver listens on Frequency");
   return m;
 }
 
@@ -79,10 +80,14 @@ double OrderOf(const std::string& text) {
   return value;
 }
 
+// The entry as the file names it, safe on a terminal.
 std::string Described(const char* number_column, const std::string& number, const ForeignMemory& m) {
-  std::string text = std::string(number_column) + " " + (TrimmedField(number).empty() ? "(none)" : TrimmedField(number));
-  if (!TrimmedField(m.name).empty()) text += ", " + TrimmedField(m.name);
-  return text + ", " + (TrimmedField(m.frequency).empty() ? "(no frequency)" : TrimmedField(m.frequency));
+  auto shown = [](const std::string& field, const char* none) {
+    return TrimmedField(field).empty() ? std::string(none) : TerminalSafeText(TrimmedField(field));
+  };
+  std::string text = std::string(number_column) + " " + shown(number, "(none)");
+  if (!TrimmedField(m.name).empty()) text += ", " + shown(m.name, "");
+  return text + ", " + shown(m.frequency, "(no frequency)");
 }
 
 std::string Khz(float step_mhz) {
@@ -101,9 +106,11 @@ float FilterWidth(const ReceiverSettings& s) {
 
 // CHIRP keeps no width, only AM and narrow AM: an AM memory on any filter
 // narrower than the normal 8000 Hz one is NAM, which comes back as 6000 Hz.
+// The settings file's texts go out cleaned, as the names do: an export may
+// be read on a terminal.
 std::string ChirpMode(const ReceiverSettings& s) {
   if (s.mode_name == "AM" && FilterWidth(s) > 0 && FilterWidth(s) < kFilterTable.back()) return "NAM";
-  return s.mode_name;
+  return TerminalSafeText(s.mode_name);
 }
 
 std::vector<std::string> ChirpRow(int number, const ReceiverSettings& s) {
@@ -116,11 +123,11 @@ std::vector<std::string> PlainRow(int number, const ReceiverSettings& s) {
   return {std::to_string(number),
           NameToUtf8(s.tag),
           FileNumberText(s.frequency),
-          s.mode_name,
+          TerminalSafeText(s.mode_name),
           FileNumberText(s.filter),
           FileNumberText(width),
           FileNumberText(s.bfo_offset),
-          s.agc_name,
+          TerminalSafeText(s.agc_name),
           FileNumberText(static_cast<float>(static_cast<double>(s.step) * 1000)),
           FileNumberText(s.volume),
           FileNumberText(s.line_level)};

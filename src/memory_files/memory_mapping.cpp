@@ -6,6 +6,7 @@
 
 #include "base/ascii_upper.h"
 #include "base/frequency_text.h"
+#include "base/terminal_safe_text.h"
 #include "memory_files/csv_rows.h"
 #include "memory_files/name_codes.h"
 #include "link/command_bytes.h"
@@ -34,6 +35,9 @@ constexpr std::array<ModeName, 6> kModes = {{
     {"CWR", "CW", 525},
 }};
 
+// A field of the file as a message quotes it: safe on a terminal.
+std::string FieldShown(const std::string& field) { return TerminalSafeText(TrimmedField(field)); }
+
 // A plain decimal number (a sign allowed), or nothing.
 std::optional<double> Number(const std::string& text) {
   const std::string t = TrimmedField(text);
@@ -53,10 +57,10 @@ std::vector<double> StepsToTry(const std::string& step_text, std::vector<std::st
     if (*step > 0 && *step <= kLargestStepKhz) {
       steps.push_back(*step);
     } else {
-      notes.push_back("step " + TrimmedField(step_text) + " kHz not used");
+      notes.push_back("step " + FieldShown(step_text) + " kHz not used");
     }
   } else if (!TrimmedField(step_text).empty()) {
-    notes.push_back("step \"" + TrimmedField(step_text) + "\" not a number");
+    notes.push_back("step \"" + FieldShown(step_text) + "\" not a number");
   }
   for (const std::int64_t hz : kTuningStepsHz) steps.push_back(static_cast<double>(hz) / 1000);
   return steps;
@@ -123,9 +127,8 @@ struct Draft {
 using Reason = std::optional<std::string>;
 
 Reason MapFrequency(Draft& d) {
-  const std::string frequency = TrimmedField(d.foreign.frequency);
-  const std::optional<std::int64_t> hz = ParseFrequencyHz(frequency);
-  if (!hz) return "frequency \"" + frequency + "\" is not a frequency";
+  const std::optional<std::int64_t> hz = ParseFrequencyHz(TrimmedField(d.foreign.frequency));
+  if (!hz) return "frequency \"" + FieldShown(d.foreign.frequency) + "\" is not a frequency";
   if (*hz < kLowestHz || *hz > kHighestHz) return MhzText(*hz, 6) + " MHz is outside the receiver's 0.1-30 MHz";
   d.hz = *hz;
   return std::nullopt;
@@ -142,7 +145,7 @@ Reason MapMode(Draft& d) {
     for (const ModeName& m : kModes) {
       if (mode_text == m.foreign) d.mode = &m;
     }
-    if (d.mode == nullptr) return "mode " + mode_text + ": the receiver has AM, USB, LSB and CW only";
+    if (d.mode == nullptr) return "mode " + FieldShown(mode_text) + ": the receiver has AM, USB, LSB and CW only";
     if (mode_text != d.mode->panel) d.notes.push_back("mode " + mode_text + " as " + d.mode->panel);
   }
   LiveSettings live;
@@ -162,7 +165,7 @@ Reason MapFilter(Draft& d) {
     return std::nullopt;
   }
   if (!TrimmedField(d.foreign.filter).empty()) {
-    d.notes.push_back("filter \"" + TrimmedField(d.foreign.filter) + "\" not one of 0-33");
+    d.notes.push_back("filter \"" + FieldShown(d.foreign.filter) + "\" not one of 0-33");
   }
   if (width && *width > 0) {
     s.filter = static_cast<float>(NearestFilterNumber(*width));
@@ -196,7 +199,7 @@ Reason MapAgc(Draft& d) {
       return std::nullopt;
     }
   }
-  d.notes.push_back("AGC " + agc + " as MEDIUM");
+  d.notes.push_back("AGC " + FieldShown(agc) + " as MEDIUM");
   return std::nullopt;
 }
 

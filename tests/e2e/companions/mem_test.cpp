@@ -152,6 +152,60 @@ TEST(MemoryFiles, ThroughChirpAndBackTheSettingsFileStaysTheSame) {
   EXPECT_EQ(dir.Read("second/KORVABAK.DAT"), expected);
 }
 
+// What a file holds reaches the terminal only as text: a row built to
+// retitle and clear the terminal shows its escape bytes as "?".
+TEST(MemoryImport, FileBytesNeverReachTheTerminalRaw) {
+  const std::string evil = "\x1B]0;pwned\x07\x1B[2J";
+  const std::string shown = "?]0;pwned??[2J";
+  const std::string header = "Location,Name,Frequency,Mode,TStep,Duplex\r\n";
+  struct HostileCase {
+    const char* column;
+    std::string row;
+    std::string line;  // a line korvanta-mem writes, by hand
+  };
+  const HostileCase cases[] = {
+      {"Name", "1," + evil + ",9.580000,FM,5.00,\r\n",
+       "korvanta-mem: left out, line 2 (Location 1, " + shown + ", 9.580000): mode FM: the receiver has AM, USB, "
+       "LSB and CW only\n"},
+      {"Frequency", "1,BBC," + evil + ",AM,5.00,\r\n",
+       "korvanta-mem: left out, line 2 (Location 1, BBC, " + shown + "): frequency \"" + shown +
+           "\" is not a frequency\n"},
+      {"Mode", "1,BBC,9.580000," + evil + ",5.00,\r\n",
+       "korvanta-mem: left out, line 2 (Location 1, BBC, 9.580000): mode ?]0;PWNED??[2J: the receiver has AM, USB, "
+       "LSB and CW only\n"},
+      {"Location", evil + ",BBC,9.580000,FM,5.00,\r\n",
+       "korvanta-mem: left out, line 2 (Location " + shown + ", BBC, 9.580000): mode FM: the receiver has AM, USB, "
+       "LSB and CW only\n"},
+      {"TStep", "1,BBC,9.580000,AM," + evil + ",\r\n",
+       "memory 1 (line 2): step \"" + shown + "\" not a number; step 10 kHz, on whose grid 9.580000 MHz lies\n"},
+      {"Duplex", "1,BBC,9.580000,AM,5.00," + evil + "\r\n",
+       "memory 1 (line 2): duplex ?]0;pwned??[2j ignored: the receiver listens on Frequency\n"},
+      {"Name, kept", "1,\xE2\x80\xAE" "BBC" + evil + ",9.580000,AM,5.00,\r\n",
+       // Controls in a name become blanks; cut to 17 characters.
+       "  1  (new)  ->  9.58000 AM 8000 Hz  BBC ]0;PWNED  [2\n"},
+  };
+  for (const HostileCase& c : cases) {
+    TempDir dir;
+    dir.Write("KORVAHST.DAT", kSettings);
+    dir.Write("hostile.csv", header + c.row);
+    for (const char* dry : {"--dry-run", ""}) {
+      std::vector<std::string> args = {"-d", ".", "import", "hostile.csv"};
+      if (*dry != '\0') args.insert(args.begin() + 3, dry);
+      const Finished run = RunInDir(Program("korvanta-mem", args), dir.path());
+      EXPECT_EQ(run.status, 0) << c.column << run.err;
+      const std::string all = run.out + run.err;
+      for (const char byte : all) {
+        const auto code = static_cast<unsigned char>(byte);
+        EXPECT_FALSE((code < 0x20 && code != '\n') || code == 0x7F) << c.column << ": byte " << int{code} << " in\n" << all;
+      }
+      EXPECT_EQ(all.find("\xE2\x80\xAE"), std::string::npos) << c.column;
+      if (*dry != '\0' || c.line.rfind("  1", 0) != 0) {
+        EXPECT_NE(all.find(c.line), std::string::npos) << c.column << ":\n" << all;
+      }
+    }
+  }
+}
+
 TEST(MemoryExport, BothFormsFromTheSettingsFile) {
   TempDir dir;
   dir.Write("KORVAHST.DAT", kSettings + "9.58,\"BBC\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n");
