@@ -80,38 +80,48 @@ bool StraceWorksHere() {
 }
 
 // An import of `csv` stopped at its first fsync, holding the directory.
+// strace stops its tracee only at fsync (a seccomp filter), so a stopped
+// import that holds the directory and has its new file written is the one
+// stopped there, not one passing a trace stop on its way.
 class StalledImport {
  public:
-  StalledImport(const std::filesystem::path& dir, const std::string& csv) : dir_(dir) {
+  StalledImport(const std::filesystem::path& dir, const std::filesystem::path& settings_dir, const std::string& csv)
+      : dir_(dir) {
     // LeakSanitizer cannot run under a tracer; nothing else of the sanitizers changes.
     const std::string command =
         "cd " + ShellQuote(dir.string()) + " && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 exec " +
-        Environment(dir) + "strace -o /dev/null -e trace=fsync -e inject=fsync:signal=SIGSTOP:when=1 " +
+        Environment(dir) + "strace --seccomp-bpf -o /dev/null -e trace=fsync -e inject=fsync:signal=SIGSTOP:when=1 " +
         Program("korvanta-mem", {"import", csv}) + " >stalled.out 2>stalled.err </dev/null";
     tracer_ = ::fork();
     if (tracer_ == 0) {
       ::execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
       ::_exit(127);
     }
-    Eventually([&] {
-      import_ = ChildOf(tracer_);
-      return import_ > 0 && (ProcessState(import_) == 't' || ProcessState(import_) == 'T');
-    }, kDeadlineMs);
+    stopped_ = Eventually(
+        [&] {
+          if (import_ <= 0) import_ = ChildOf(tracer_);
+          const char state = import_ > 0 ? ProcessState(import_) : '?';
+          return (state == 't' || state == 'T') && HoldsExclusively(import_, settings_dir) &&
+                 std::filesystem::exists(settings_dir / "KORVAHST.DAT.tmp");
+        },
+        kDeadlineMs);
   }
   ~StalledImport() {
     if (tracer_ > 0 && !ended_) {
-      Resume();
+      // A test that failed on the way: end both, whatever state they are in.
+      ::kill(tracer_, SIGKILL);
+      if (import_ > 0) ::kill(import_, SIGKILL);
       ::waitpid(tracer_, nullptr, 0);
     }
   }
   StalledImport(const StalledImport&) = delete;
   StalledImport& operator=(const StalledImport&) = delete;
 
-  bool holding(const std::filesystem::path& settings_dir) const {
-    return import_ > 0 && HoldsExclusively(import_, settings_dir);
-  }
+  bool stopped() const { return stopped_; }
   pid_t pid() const { return import_; }
-  void Resume() const { ::kill(import_, SIGCONT); }
+  void Resume() const {
+    if (import_ > 0) ::kill(import_, SIGCONT);
+  }
   // The import's exit status (strace's is its tracee's).
   int End() {
     int status = 0;
@@ -128,6 +138,7 @@ class StalledImport {
   std::filesystem::path dir_;
   pid_t tracer_ = -1;
   pid_t import_ = -1;
+  bool stopped_ = false;
   bool ended_ = false;
 };
 
@@ -186,8 +197,8 @@ class Meeting {
         break;
       }
       case Step::kStallImport:
-        stalled_ = std::make_unique<StalledImport>(dir_.path(), "wwv.csv");
-        ASSERT_TRUE(stalled_->holding(settings_)) << "the import did not stop holding " << settings_;
+        stalled_ = std::make_unique<StalledImport>(dir_.path(), settings_, "wwv.csv");
+        ASSERT_TRUE(stalled_->stopped()) << "the import did not stop holding " << settings_;
         break;
       case Step::kResumeImport:
         stalled_->Resume();
