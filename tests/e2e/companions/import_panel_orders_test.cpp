@@ -42,18 +42,16 @@ std::string Environment(const std::filesystem::path& dir) {
          " XDG_CONFIG_HOME=" + ShellQuote((dir / "config").string()) + " ";
 }
 
+std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 char ProcessState(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
   const std::size_t end = text.rfind(')');
   return end == std::string::npos || end + 2 >= text.size() ? '?' : text[end + 2];
-}
-
-pid_t ChildOf(pid_t pid) {
-  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-  pid_t child = -1;
-  children >> child;
-  return child;
 }
 
 // Whether /proc/locks shows `pid` holding an exclusive flock on `path`.
@@ -88,10 +86,12 @@ class StalledImport {
   StalledImport(const std::filesystem::path& dir, const std::filesystem::path& settings_dir, const std::string& csv)
       : dir_(dir) {
     // LeakSanitizer cannot run under a tracer; nothing else of the sanitizers changes.
+    // The import's own process ID, from the shell it replaces, in import.pid.
+    const std::string import = "echo $$ >import.pid && exec " + Program("korvanta-mem", {"import", csv});
     const std::string command =
         "cd " + ShellQuote(dir.string()) + " && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 exec " +
-        Environment(dir) + "strace --seccomp-bpf -o /dev/null -e trace=fsync -e inject=fsync:signal=SIGSTOP:when=1 " +
-        Program("korvanta-mem", {"import", csv}) + " >stalled.out 2>stalled.err </dev/null";
+        Environment(dir) + "strace --seccomp-bpf -o stalled.trace -e trace=fsync -e inject=fsync:signal=SIGSTOP:when=1 " +
+        "sh -c " + ShellQuote(import) + " >stalled.out 2>stalled.err </dev/null";
     tracer_ = ::fork();
     if (tracer_ == 0) {
       ::execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
@@ -99,10 +99,12 @@ class StalledImport {
     }
     stopped_ = Eventually(
         [&] {
-          if (import_ <= 0) import_ = ChildOf(tracer_);
+          if (import_ <= 0) {
+            std::ifstream pid(dir / "import.pid");
+            pid >> import_;
+          }
           const char state = import_ > 0 ? ProcessState(import_) : '?';
-          return (state == 't' || state == 'T') && HoldsExclusively(import_, settings_dir) &&
-                 std::filesystem::exists(settings_dir / "KORVAHST.DAT.tmp");
+          return (state == 't' || state == 'T') && std::filesystem::exists(settings_dir / "KORVAHST.DAT.tmp");
         },
         kDeadlineMs);
   }
@@ -118,6 +120,13 @@ class StalledImport {
   StalledImport& operator=(const StalledImport&) = delete;
 
   bool stopped() const { return stopped_; }
+  // What the test saw, for a failure's message.
+  std::string Seen(const std::filesystem::path& settings_dir) const {
+    return "import " + std::to_string(import_) + " state " + std::string(1, import_ > 0 ? ProcessState(import_) : '?') +
+           (std::filesystem::exists(settings_dir / "KORVAHST.DAT.tmp") ? ", new file written" : ", no new file") +
+           ", stderr: " + Slurp(dir_ / "stalled.err") +
+           ", trace: " + Slurp(dir_ / "stalled.trace");
+  }
   pid_t pid() const { return import_; }
   void Resume() const {
     if (import_ > 0) ::kill(import_, SIGCONT);
@@ -129,10 +138,7 @@ class StalledImport {
     ended_ = true;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  std::string Out() const {
-    std::ifstream in(dir_ / "stalled.out");
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
+  std::string Out() const { return Slurp(dir_ / "stalled.out"); }
 
  private:
   std::filesystem::path dir_;
@@ -198,7 +204,9 @@ class Meeting {
       }
       case Step::kStallImport:
         stalled_ = std::make_unique<StalledImport>(dir_.path(), settings_, "wwv.csv");
-        ASSERT_TRUE(stalled_->stopped()) << "the import did not stop holding " << settings_;
+        ASSERT_TRUE(stalled_->stopped()) << "the import did not stop at its write: " << stalled_->Seen(settings_);
+        ASSERT_TRUE(Eventually([&] { return HoldsExclusively(stalled_->pid(), settings_); }, kDeadlineMs))
+            << "the stopped import does not hold " << settings_;
         break;
       case Step::kResumeImport:
         stalled_->Resume();
