@@ -32,6 +32,8 @@ void RadioLink::Open() {
     if (line_.IsOpen()) line_.Close();
     line_.Open(path_);
   });
+  // At once: a device re-plugged later is told from this one by it.
+  if (identity_lookup_) opened_identity_ = identity_lookup_(path_);
   // Bytes taken from the old channel belong to it, not to the new one.
   pending_.clear();
   ledger_.Restart();

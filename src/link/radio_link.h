@@ -34,6 +34,13 @@ class RadioLink {
   void Open();
   bool ChannelFailed() const { return channel_failed_; }
   const std::string& path() const { return path_; }
+  // How the path's device is told apart from one made anew at the same name
+  // (FileSystem::Identity); looked up right after each open.
+  void set_identity_lookup(std::function<std::string(const std::string&)> lookup) {
+    identity_lookup_ = std::move(lookup);
+  }
+  // The path's identity when the channel was last opened; empty before.
+  const std::string& opened_identity() const { return opened_identity_; }
 
   std::size_t BytesWaiting();
   std::string ReadAllWaiting();
@@ -115,6 +122,8 @@ class RadioLink {
   std::uint64_t setup_ = 0;
   bool channel_failed_ = false;
   int delay_count_ = 20;
+  std::function<std::string(const std::string&)> identity_lookup_;
+  std::string opened_identity_;
 };
 
 // ROM version from a receiver id: characters 5-7 read as a number, / 100.

@@ -19,9 +19,10 @@ void ShowNoReceiverLine(Program& program);
 // How often the wait looks whether the port's device is back.
 inline constexpr int kReplugCheckMs = 1000;
 
-// True once the port's path, seen missing since the line was lost, is there
-// again: an adapter plugged back in. Looked at only while the line is lost
-// and the run watches for the receiver.
+// True once the port's path is there again as a new device: seen missing
+// since the line was lost, or standing as another entry than the one opened
+// (an adapter plugged back in between two looks). Looked at only while the
+// line is lost and the run watches for the receiver.
 bool LineCameBack(Program& program);
 
 }  // namespace korvanta

@@ -26,7 +26,9 @@ struct Program {
       : console(console_in),
         files(files_in),
         link(line, console_in.clock(), std::move(line_path), timings),
-        settings_dir(std::move(settings_dir_in)) {}
+        settings_dir(std::move(settings_dir_in)) {
+    link.set_identity_lookup([&files_in](const std::string& path) { return files_in.Identity(path); });
+  }
 
   Console& console;
   FileSystem& files;
@@ -49,6 +51,7 @@ struct Program {
   // device path looked for once a second; off, the wait blocks for a key.
   bool watch_receiver = false;
   bool line_seen_missing = false;       // the lost line's device path was gone
+  std::string line_tried_identity;      // the device at the path last tried by the watch
   ListenersDesk desk;                   // off unless the run was given it
 
   float& MutedVolumeOfActive() { return muted_volume[vfos.active == 'A' ? 0 : 1]; }

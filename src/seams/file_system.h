@@ -50,6 +50,10 @@ class FileSystem {
   virtual std::optional<std::string> ReadRegularFile(const std::string& path) = 0;
   // Whether any directory entry stands at `path`, a dangling link included.
   virtual bool Exists(const std::string& path) = 0;
+  // What stands at `path` now, as a text that changes when the entry is made
+  // anew (a device node or a link re-created, a link turned to another
+  // device); empty when nothing stands there.
+  virtual std::string Identity(const std::string& path) { return Exists(path) ? "present" : ""; }
   // Creates `path` as a new file with the user's usual mode, writes all of
   // `bytes`, flushes them to the disk and closes it. Whatever already stands
   // at `path` (a link, a FIFO, a file) makes it fail untouched, so no link is

@@ -76,6 +76,18 @@ bool PosixFileSystem::Exists(const std::string& path) {
   return ::lstat(path.c_str(), &status) == 0;
 }
 
+std::string PosixFileSystem::Identity(const std::string& path) {
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) != 0) return "";
+  std::string identity = std::to_string(entry.st_dev) + ":" + std::to_string(entry.st_ino);
+  struct stat target {};
+  if (::stat(path.c_str(), &target) == 0) {
+    identity += " " + std::to_string(target.st_dev) + ":" + std::to_string(target.st_ino) + ":" +
+                std::to_string(target.st_rdev);
+  }
+  return identity;
+}
+
 void PosixFileSystem::CreateDurably(const std::string& path, std::string_view bytes) {
   // O_EXCL: a link or a FIFO planted at the name is an error, never followed
   // or opened. The mode is 0666 less the umask, as for any new file.

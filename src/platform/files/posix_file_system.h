@@ -12,6 +12,9 @@ class PosixFileSystem : public FileSystem {
   PathLook LookAt(const std::string& path) override;
   std::optional<std::string> ReadRegularFile(const std::string& path) override;
   bool Exists(const std::string& path) override;
+  // The entry's inode and, through links, the inode and device number of
+  // what it leads to.
+  std::string Identity(const std::string& path) override;
   void CreateDurably(const std::string& path, std::string_view bytes) override;
   void ReplaceFile(const std::string& path, std::string_view bytes) override;
   bool HardLink(const std::string& from, const std::string& to) override;

@@ -184,6 +184,27 @@ TEST_F(LineOwnership, AReplugIsFoundWithoutAKey) {
   EXPECT_EQ(dir.Read("stderr.txt"), "");
 }
 
+// However short the gap: a re-plug quicker than the once-a-second look
+// leaves the path there as a new entry (the simulator makes its link anew,
+// as udev makes the device node and its by-id link), never seen missing.
+TEST_F(LineOwnership, AReplugIsFoundWithoutAKeyWhateverTheGap) {
+  for (const char* gap : {"0.05", "0.5", "2"}) {
+    SCOPED_TRACE(std::string("back after ") + gap + " s");
+    SimProcess sim(dir.path(), {"--return-after", gap});
+    TmuxSession pane(Panel("stderr.txt", " --watch-receiver"), dir.path());
+    ASSERT_TRUE(WaitForTitle(pane)) << pane.Row(2) << pane.Row(7) << dir.Read("stderr.txt");
+    sim.Signal(SIGUSR1);
+    ASSERT_TRUE(pane.WaitFor([&](const auto&) { return LinesMade(sim).size() == 2; }, 10000));
+    // No key: the panel finds the new line by itself and identifies on it.
+    ASSERT_TRUE(pane.WaitFor([&](const auto&) { return Count(sim.BytesIn(), kQueryThenResend) == 2; }, 10000))
+        << pane.Row(2) << pane.Row(5) << pane.Row(7) << sim.BytesIn();
+    ASSERT_TRUE(WaitForTitle(pane)) << pane.Row(2) << pane.Row(5) << pane.Row(7);
+    EXPECT_EQ(SerialLinesOf(pane.PanePid()), std::vector<std::string>{LinesMade(sim).at(1)});
+    ASSERT_NO_FATAL_FAILURE(Quit(pane));
+    EXPECT_EQ(dir.Read("stderr.txt"), "");
+  }
+}
+
 // Scripts, Restart= units and wrapper loops start the panel again at once:
 // the tail of the last run's answers is still on its way when the next run
 // opens the line, and must never be taken for the receiver's id.
