@@ -29,8 +29,18 @@ for b in korvanta korvanta-demo korvanta-sim korvanta-scan korvanta-mem korvanta
 done
 "$root/usr/bin/korvanta-sim" --help >/dev/null 2>&1 || true
 if command -v lintian >/dev/null; then
-  # Info tags too (hardening-no-bindnow and the like are info).
-  lintian -I --tag-display-limit 0 "$deb" || true
+  # Info tags too (hardening-no-bindnow and the like are info); an error
+  # fails the check.
+  report=$(lintian -I --tag-display-limit 0 "$deb" 2>&1 || true)
+  [ -z "$report" ] || sed 's/^/  /' <<<"$report"
+  errors=$(grep -c '^E: ' <<<"$report" || true)
+  if [ "$errors" -gt 0 ]; then
+    echo "package check FAILED: $errors lintian error(s)" >&2
+    if grep -q '^E: .*maintainer' <<<"$report"; then
+      echo "(the maintainer is set at build time: cmake -DKORVANTA_MAINTAINER=\"Name <address>\" $build)" >&2
+    fi
+    exit 1
+  fi
 else
   echo "(lintian not installed: apt-get install lintian to see its report)"
 fi

@@ -99,8 +99,28 @@ mount_at() {  # mount_at TARGET mount-arguments...
   mount "$@" "$target"
   mounted=("$target" "${mounted[@]}")
 }
+# Every process still running inside one of the check's roots (a simulator
+# the third command started in the background, a test left behind), by its
+# PID: nothing the check started outlives it.
+end_processes_in_roots() {
+  local link pid
+  for link in /proc/[0-9]*/root; do
+    pid=${link#/proc/}; pid=${pid%/root}
+    case $(readlink "$link" 2>/dev/null) in
+      "$scratch"/*) kill -TERM "$pid" 2>/dev/null || true ;;
+    esac
+  done
+  sleep 0.5
+  for link in /proc/[0-9]*/root; do
+    pid=${link#/proc/}; pid=${pid%/root}
+    case $(readlink "$link" 2>/dev/null) in
+      "$scratch"/*) kill -KILL "$pid" 2>/dev/null || true ;;
+    esac
+  done
+}
 cleanup() {
   tmux -L "$sock" kill-server 2>/dev/null || true
+  end_processes_in_roots
   for m in "${mounted[@]}"; do umount -l "$m" 2>/dev/null || true; done
   # Never remove a tree that still has something mounted in it.
   if [ "$keep" = 1 ] || findmnt -rn -o TARGET | grep -q "^$root"; then
@@ -181,7 +201,8 @@ printf 'cd ~/korvanta\n%s\necho "first command ended with status $?" > ~/first.s
 printf 'cd ~/korvanta\n%s\n' "$second" > "$home/second.sh"
 printf 'cd ~/korvanta\n%s\n' "$install_line" > "$home/install.sh"
 chroot "$root" chown "$user:$user" "/home/$user/first.sh" "/home/$user/second.sh" "/home/$user/install.sh"
-printf 'cd ~/korvanta\nkorvanta-sim --link ~/receiver --log ~/sim.log >/dev/null 2>&1 &\n%s\necho "third command ended with status $?" > ~/third.status\n' \
+# The simulator ends with the command, whatever its status.
+printf 'cd ~/korvanta\nkorvanta-sim --link ~/receiver --log ~/sim.log >/dev/null 2>&1 &\nsim=$!\n%s\ns=$?\nkill $sim; wait $sim\necho "third command ended with status $s" > ~/third.status\n' \
   "$third" > "$home3/third.sh"
 chroot "$root3" chown "$user:$user" "/home/$user/third.sh"
 sim=$top/build/korvanta-sim
@@ -210,8 +231,12 @@ env TERM=dumb "${on_cpus[@]}" /usr/sbin/chroot "$root" /usr/sbin/runuser -l "$us
 echo "   $(seconds "$start" "$(date +%s.%N)") s, status $status"
 grep -E "tests passed|tests failed" "$log/second" | sed 's/^/   /' || true
 sed -n '/The following tests FAILED/,$p' "$log/second" | sed 's/^/   /'
-cp "$log/second" "/var/tmp/korvanta-fresh-second.log"
-echo "   full output: /var/tmp/korvanta-fresh-second.log"
+# The full output goes with the scratch directory, unless --keep keeps it.
+if [ "$keep" = 1 ]; then
+  echo "   full output: $log/second"
+else
+  echo "   full output: with --keep, kept in the scratch directory"
+fi
 
 echo "== the Install line, then man and file"
 start=$(date +%s.%N)
