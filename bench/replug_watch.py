@@ -82,6 +82,7 @@ def main():
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--gaps", default="0.05,0.5,2")
     a = parser.parse_args()
+    a.build = os.path.abspath(a.build)  # the panel runs in its own directory
     for gap in a.gaps.split(","):
         results = [one(a.build, gap) for _ in range(a.runs)]
         times = [t * 1000 for ok, t in results if ok]

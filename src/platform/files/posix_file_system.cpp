@@ -19,6 +19,15 @@
 namespace korvanta {
 namespace {
 
+// The inode number alone may come back at once for an entry made anew (a
+// file system that reuses freed numbers, a pty of the same index); its
+// change time, to the nanosecond, does not.
+std::string EntryIdentity(const struct stat& entry) {
+  return std::to_string(entry.st_dev) + ":" + std::to_string(entry.st_ino) + ":" +
+         std::to_string(entry.st_rdev) + "@" + std::to_string(entry.st_ctim.tv_sec) + "." +
+         std::to_string(entry.st_ctim.tv_nsec);
+}
+
 void WriteAll(int fd, std::string_view bytes, const std::string& path) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -79,12 +88,9 @@ bool PosixFileSystem::Exists(const std::string& path) {
 std::string PosixFileSystem::Identity(const std::string& path) {
   struct stat entry {};
   if (::lstat(path.c_str(), &entry) != 0) return "";
-  std::string identity = std::to_string(entry.st_dev) + ":" + std::to_string(entry.st_ino);
+  std::string identity = EntryIdentity(entry);
   struct stat target {};
-  if (::stat(path.c_str(), &target) == 0) {
-    identity += " " + std::to_string(target.st_dev) + ":" + std::to_string(target.st_ino) + ":" +
-                std::to_string(target.st_rdev);
-  }
+  if (S_ISLNK(entry.st_mode) && ::stat(path.c_str(), &target) == 0) identity += " " + EntryIdentity(target);
   return identity;
 }
 
