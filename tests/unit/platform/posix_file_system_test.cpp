@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/files/posix_file_errors.h"
 #include "platform/files/posix_file_system.h"
@@ -163,6 +164,61 @@ TEST(PosixFileErrors, NumbersReasonsAndFileSystemsWithoutHardLinks) {
     EXPECT_EQ(FileErrorReason(c.error), c.reason) << c.error;
     EXPECT_EQ(NoHardLinks(c.error), c.no_hard_links) << c.error;
   }
+}
+
+}  // namespace
+}  // namespace korvanta
+
+namespace korvanta {
+namespace {
+
+// What tells a re-plugged adapter from the one opened: the entry at the
+// path, made anew or leading elsewhere, never looks as it did.
+TEST(PosixFileIdentity, AnEntryMadeAnewOrLeadingElsewhereIsAnotherOne) {
+  testing::TempDir dir;
+  PosixFileSystem files;
+  const std::string link = (dir.path() / "korvanta-serial").string();
+  dir.Write("first", "");
+  dir.Write("second", "");
+  EXPECT_EQ(files.Identity(link), "");
+  fs::create_symlink(dir.path() / "first", link);
+  const std::string opened = files.Identity(link);
+  EXPECT_NE(opened, "");
+  EXPECT_EQ(files.Identity(link), opened);  // the same entry, looked at again
+  struct Change {
+    const char* what;
+    void (*make)(const fs::path& dir, const std::string& link);
+  };
+  const Change changes[] = {
+      // Each new entry is made beside the old one, then put in its place:
+      // two entries at once never share an inode number, while a number
+      // freed a moment ago may come back within the same clock tick.
+      {"the link made anew to the same target",
+       [](const fs::path& d, const std::string& l) {
+         fs::create_symlink(d / "first", l + ".new");
+         fs::rename(l + ".new", l);
+       }},
+      {"the link swapped for one to another target",
+       [](const fs::path& d, const std::string& l) {
+         fs::create_symlink(d / "second", l + ".new");
+         fs::rename(l + ".new", l);
+       }},
+      {"the target made anew behind the same link",
+       [](const fs::path& d, const std::string&) {
+         std::ofstream(d / "first.new") << "";
+         fs::rename(d / "first.new", d / "first");
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    fs::remove(link);
+    fs::create_symlink(dir.path() / "first", link);
+    const std::string before = files.Identity(link);
+    change.make(dir.path(), link);
+    EXPECT_NE(files.Identity(link), before);
+  }
+  fs::remove(link);
+  EXPECT_EQ(files.Identity(link), "");
 }
 
 }  // namespace
