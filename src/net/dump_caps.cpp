@@ -31,8 +31,11 @@ std::string DumpCapsText(const ReceiverFacts& facts) {
   std::snprintf(af_step, sizeof af_step, "%.6f", 1.0 / facts.loudest);
   const std::string levels = LevelRange("AF", 1, af_step) + " " + LevelRange("IF", facts.highest_bfo_hz, "1") +
                              " " + LevelRange("CWPITCH", facts.highest_bfo_hz, "1") + " AGC(0..0/0) ";
-  char if_shift_text[32];
-  std::snprintf(if_shift_text, sizeof if_shift_text, "+%.1fkHz", facts.highest_bfo_hz / 1000.0);
+  // Both ways, as the dump_state's one figure means it (and as Hamlib's own
+  // driver for the receiver prints it: -2.0kHz/+2.0kHz).
+  char if_shift_text[48];
+  std::snprintf(if_shift_text, sizeof if_shift_text, "-%.1fkHz/+%.1fkHz", facts.highest_bfo_hz / 1000.0,
+                facts.highest_bfo_hz / 1000.0);
   const std::string if_shift = if_shift_text;
   const std::string modes = ModeListText();
   std::vector<int> filters = facts.filter_widths_hz;
@@ -51,7 +54,7 @@ std::string DumpCapsText(const ReceiverFacts& facts) {
       "Announce: 0x0\n"
       "Max RIT: -0.0kHz/+0.0kHz\n"
       "Max XIT: -0.0kHz/+0.0kHz\n"
-      "Max IF-SHIFT: -0.0kHz/" + if_shift + "\n"
+      "Max IF-SHIFT: " + if_shift + "\n"
       "Preamp: None\n"
       "Attenuator: None\n"
       "AGC levels: FAST SLOW MEDIUM\n"

@@ -28,6 +28,9 @@ void TuneTo(Program& p, std::int64_t hz) {
   ShowFrequencyLine(p);
 }
 
+// The status line's mode cell, up to where its bandwidth starts.
+constexpr std::size_t kModeCellWidth = 4;
+
 void ChangeMode(Program& p, const HeldMode& held) {
   const ModeRow* row = PanelMode(held.mode);
   if (row == nullptr) return;
@@ -40,6 +43,11 @@ void ChangeMode(Program& p, const HeldMode& held) {
   SendMode(p.link, live);
   SendTuning(p.link, ComputeTuningWords(live, p.vfos, p.desk.correction));
   ShowBandwidthLine(p);
+  // The status line writes a mode name over the one before without
+  // clearing: "AM" over "USB" would leave "AMB" until a full redraw. Its
+  // cell is blanked whole; the next poll writes the new name.
+  p.console.PlaceCursor(kPromptRow - 2, kPromptColumn + 10);
+  p.console.WriteText(std::string(kModeCellWidth, ' '), Ending::None);
 }
 
 void SwitchVfo(Program& p, net::Vfo vfo) {

@@ -3,6 +3,7 @@
 // while the panel is busy or the line still sends.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "panel/main_screen.h"
 #include "panel/remote/panel_as_rig.h"
 #include "panel/remote/carry_out.h"
+#include "panel/strength_lines.h"
 #include "program_fixture.h"
 #include "state/settings_text.h"
 
@@ -146,6 +148,29 @@ TEST_F(RemoteRigTest, ModeVfoAndVolumeActAsTheirKeys) {
   EXPECT_EQ(rig.program.vfos.active, 'B');
   EXPECT_EQ(Shown(17), kRow17B);
   EXPECT_EQ(rig.port.TakeWritten().size(), 31u);  // the full resend, as Tab
+}
+
+// A program's mode set redraws the status line's mode cell whole: the
+// names are of different lengths, and the poll writes one over the other.
+TEST_F(RemoteRigTest, AProgramsModeSetLeavesNoLettersOfTheModeBefore) {
+  const struct {
+    const char* before;
+    const char* after;
+    const char* cell;  // row 5, columns 12-15, after the next poll
+  } cases[] = {
+      {"USB", "AM", "AM  "}, {"LSB", "CW", "CW  "}, {"AM", "USB", "USB "}, {"USB", "LSB", "LSB "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + " to " + c.after);
+    EXPECT_EQ(Ask(std::string("M ") + c.before + " 0"), "RPRT 0\n");
+    LineDrains();
+    PollSignalStrength(rig.program);
+    EXPECT_EQ(rig.Row(5).substr(11, 4), std::string(c.before) + std::string(4 - std::strlen(c.before), ' '));
+    EXPECT_EQ(Ask(std::string("M ") + c.after + " 0"), "RPRT 0\n");
+    LineDrains();
+    PollSignalStrength(rig.program);
+    EXPECT_EQ(rig.Row(5).substr(11, 4), c.cell);
+  }
 }
 
 // U MUTE silences the speaker alone: the line level (the recorder's audio)

@@ -177,7 +177,9 @@ TEST_F(LimitUsersTest, TheNetworkPortChecksAndDeclaresTheLimits) {
 
   // The capabilities as Hamlib's driver for the receiver words them.
   const std::string caps = Ask("\\dump_caps");
-  for (const char* line : {"Max IF-SHIFT: -0.0kHz/+2.0kHz\n",
+  // The IF shift both ways, as dump_state's 2000 below and as `rigctl -m
+  // 16003 -u` prints it.
+  for (const char* line : {"Max IF-SHIFT: -2.0kHz/+2.0kHz\n",
                            "Get level: AF(0..1/0.015873) IF(0..2000/1) CWPITCH(0..2000/1) AGC(0..0/0) "
                            "RAWSTR(0..16383/0) STRENGTH(-54..30/0) \n",
                            "Set level: AF(0..1/0.015873) IF(0..2000/1) CWPITCH(0..2000/1) AGC(0..0/0) \n",
@@ -186,6 +188,7 @@ TEST_F(LimitUsersTest, TheNetworkPortChecksAndDeclaresTheLimits) {
   }
   const std::string state = Ask("\\dump_state");
   EXPECT_NE(state.find("\n100000.000000 30000000.000000 "), std::string::npos);
+  EXPECT_NE(state.find("\n0\n0\n2000\n"), std::string::npos);  // max RIT, XIT, IF shift
 }
 
 TEST_F(LimitUsersTest, TheLineTakesItsBytesAtTheLinesSpeed) {
