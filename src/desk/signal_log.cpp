@@ -9,6 +9,15 @@
 namespace korvanta {
 namespace {
 
+// Rounds toward minus infinity, for times before 1970 too.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  const std::int64_t q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+}  // namespace
+namespace {
+
 // A CSV field: quoted only when it must be.
 std::string CsvField(const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
@@ -42,18 +51,22 @@ std::string SignalLogLine(const LogSetup& setup, const LogReading& last, float l
 }
 
 std::string SignalLogInterval::Add(const LogSetup& setup, const LogReading& reading,
-                                   std::int64_t monotonic_ms) {
+                                   std::int64_t /*monotonic_ms*/) {
   std::string lines;
-  if (setup_ && !(*setup_ == setup)) lines = Finish();
+  // Intervals follow the clock: one starts at every multiple of the
+  // interval of UTC, so an interval of 1 s gives a line each second, stamped
+  // with the last reading before the second turned.
+  const std::int64_t slot = interval_ms_ > 0 ? FloorDiv(reading.unix_ms, interval_ms_) : 0;
+  if (setup_ && (!(*setup_ == setup) || slot != slot_)) lines = Finish();
   if (!setup_) {
     setup_ = setup;
-    opened_ms_ = monotonic_ms;
+    slot_ = slot;
     lowest_ = highest_ = reading.raw;
   }
   last_ = reading;
   if (reading.raw < lowest_) lowest_ = reading.raw;
   if (reading.raw > highest_) highest_ = reading.raw;
-  if (monotonic_ms - opened_ms_ >= interval_ms_) lines += Finish();
+  if (interval_ms_ <= 0) lines += Finish();
   return lines;
 }
 

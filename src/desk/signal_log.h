@@ -36,14 +36,16 @@ std::string SignalLogHeader();
 std::string SignalLogLine(const LogSetup& setup, const LogReading& last, float lowest,
                           float highest);
 
-// Gathers readings into intervals measured on the monotonic clock; 0 makes
-// every reading its own line.
+// Gathers readings into intervals of the UTC clock (each starts at a
+// multiple of the interval; the readings' times decide); 0 makes every
+// reading its own line.
 class SignalLogInterval {
  public:
   explicit SignalLogInterval(std::int64_t interval_ms) : interval_ms_(interval_ms) {}
 
-  // Takes a reading; returns the lines (none, one or two) it completes: the
-  // open interval's when the set-up changed, and this one's when it is full.
+  // Takes a reading; returns the lines it completes: the open interval's when
+  // the set-up changed or the reading falls in a later interval (the reading
+  // then opens the next), and with an interval of 0 its own.
   std::string Add(const LogSetup& setup, const LogReading& reading, std::int64_t monotonic_ms);
   // The open interval's line, if any (at the end of a run).
   std::string Finish();
@@ -54,7 +56,7 @@ class SignalLogInterval {
   LogReading last_;
   float lowest_ = 0;
   float highest_ = 0;
-  std::int64_t opened_ms_ = 0;
+  std::int64_t slot_ = 0;  // the open interval: its start / interval
 };
 
 }  // namespace korvanta

@@ -6,6 +6,7 @@
 #include "panel/listeners_desk.h"
 #include "panel/memory_commands.h"
 #include "panel/program.h"
+#include "panel/strength_lines.h"
 #include "screen/prompt_input.h"
 
 namespace korvanta {
@@ -29,6 +30,8 @@ void Sweep(Program& program, int direction) {
     StepFrequency(program, direction);
     // The panel stays up while it sweeps: the strip follows the frequency.
     UpdateStationStrip(program);
+    // With the signal log on, each step gets its line, of its own readings.
+    PollForSignalLog(program);
     console.Pause(1, set_held);
   }
 }

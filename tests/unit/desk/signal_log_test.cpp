@@ -29,22 +29,41 @@ TEST(SignalLog, HeaderAndOneLine) {
             "\"Say \"\"hi\"\", then\",-36.7,S9+36\n");
 }
 
+// Intervals follow the clock's seconds: the reading at 1.000 s opens the
+// next one, so the line of the first second has the readings before it,
+// stamped with the last of them.
 TEST(SignalLog, IntervalGathersReadingsAndASetUpChangeClosesIt) {
   SignalLogInterval log(1000);
   EXPECT_EQ(log.Add(Usb(), {k2024 + 0, 300, 44.5f, -77.5}, 5000), "");
   EXPECT_EQ(log.Add(Usb(), {k2024 + 400, 100, 35.0f, -87.0}, 5400), "");
   EXPECT_EQ(log.Add(Usb(), {k2024 + 800, 900, 54.1f, -67.9}, 5800), "");
   EXPECT_EQ(log.Add(Usb(), {k2024 + 1000, 200, 41.0f, -81.0}, 6000),
-            "2024-01-01T00:00:01.000Z,14200000,USB,2400,MEDIUM,A,200,100,900,41.0,,-81.0,S7\n");
-  // A new interval; the frequency moves before it is full.
+            "2024-01-01T00:00:00.800Z,14200000,USB,2400,MEDIUM,A,900,100,900,54.1,,-67.9,S9+5\n");
+  // The frequency moves before the second is over.
   EXPECT_EQ(log.Add(Usb(), {k2024 + 1100, 10, 15.0f, -107.0}, 6100), "");
   LogSetup moved = Usb();
   moved.hz = 14201000;
   EXPECT_EQ(log.Add(moved, {k2024 + 1200, 20, 21.0f, -101.0}, 6200),
-            "2024-01-01T00:00:01.100Z,14200000,USB,2400,MEDIUM,A,10,10,10,15.0,,-107.0,S3\n");
+            "2024-01-01T00:00:01.100Z,14200000,USB,2400,MEDIUM,A,10,10,200,15.0,,-107.0,S3\n");
+  // Seconds without a reading write nothing; the next reading closes the
+  // open line whatever second it falls in.
+  EXPECT_EQ(log.Add(moved, {k2024 + 1999, 30, 21.0f, -101.0}, 6999), "");
+  EXPECT_EQ(log.Add(moved, {k2024 + 5500, 40, 21.0f, -101.0}, 10500),
+            "2024-01-01T00:00:01.999Z,14201000,USB,2400,MEDIUM,A,30,20,30,21.0,,-101.0,S4\n");
   EXPECT_EQ(log.Finish(),
-            "2024-01-01T00:00:01.200Z,14201000,USB,2400,MEDIUM,A,20,20,20,21.0,,-101.0,S4\n");
+            "2024-01-01T00:00:05.500Z,14201000,USB,2400,MEDIUM,A,40,40,40,21.0,,-101.0,S4\n");
   EXPECT_EQ(log.Finish(), "");
+}
+
+// Half a second: lines at every half second of the clock.
+TEST(SignalLog, FractionsOfASecondFollowTheClockToo) {
+  SignalLogInterval log(500);
+  EXPECT_EQ(log.Add(Usb(), {k2024 + 450, 1, 5.0f, -127.0}, 0), "");
+  EXPECT_EQ(log.Add(Usb(), {k2024 + 510, 2, 5.0f, -127.0}, 60),
+            "2024-01-01T00:00:00.450Z,14200000,USB,2400,MEDIUM,A,1,1,1,5.0,,-127.0,S0\n");
+  EXPECT_EQ(log.Add(Usb(), {k2024 + 999, 3, 5.0f, -127.0}, 549), "");
+  EXPECT_EQ(log.Add(Usb(), {k2024 + 1000, 4, 5.0f, -127.0}, 550),
+            "2024-01-01T00:00:00.999Z,14200000,USB,2400,MEDIUM,A,3,2,3,5.0,,-127.0,S0\n");
 }
 
 TEST(SignalLog, IntervalZeroWritesEveryReading) {
