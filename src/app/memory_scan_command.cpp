@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "scan/hit_list.h"
 #include "scan/memory_list.h"
 #include "scan/memory_scan_run.h"
+#include "scan/receiver_range.h"
 #include "scan/schedule_names.h"
 
 namespace korvanta {
@@ -250,6 +252,13 @@ int Run(Options& o) {
     const std::optional<std::vector<Channel>> picked = PickChannels(available, *numbers, problem);
     if (!picked) UsageError("--memories: " + problem);
     o.plan.channels = *picked;
+  }
+  // A hand-edited file can hold anything; the receiver tunes only this.
+  for (const Channel& c : o.plan.channels) {
+    if (c.hz < kLowestHz || c.hz > kHighestHz) {
+      throw std::runtime_error("memory " + std::to_string(c.number) + " is on " + MhzText(c.hz, 5) +
+                               " MHz, outside the receiver's 0.1 to 30 MHz; leave it out of LIST");
+    }
   }
   std::unique_ptr<ScheduleNames> schedule;
   if (!o.schedule.empty()) schedule = std::make_unique<ScheduleNames>(ReadScheduleBytesOrThrow(o.schedule).bytes);

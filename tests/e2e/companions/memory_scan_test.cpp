@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <memory>
@@ -205,6 +206,45 @@ TEST_F(MemoryScan, SpacePausesEnterGoesOnQStopsWhereItIs) {
   Eventually([&] { return last_volume() == "V 0F"; }, 5000);
   EXPECT_EQ(last_volume(), "V 0F");
   scan->SendKey("Enter");
+}
+
+// Memories it cannot use are told before any server is asked (nobody
+// listens on the port given).
+TEST(MemoryScanRefuses, MemoriesItCannotUse) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "far");
+  std::filesystem::create_directories(dir.path() / "empty");
+  dir.Write("far/KORVAHST.DAT", std::string(kDefaultSettings) +
+                                    "9.41,\"NEAR\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n"
+                                    "45,\"FAR\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n");
+  dir.Write("empty/KORVAHST.DAT", kDefaultSettings);
+  const std::string port = std::to_string(FreePort());
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string first_line;
+  };
+  const std::vector<Case> cases = {
+      {{"--dir", "far"}, 1, "korvanta-scan: memory 2 is on 45.00000 MHz, outside the receiver's 0.1 to 30 MHz; leave it out of LIST"},
+      {{"--dir", "far", "--memories=3"}, 2, "korvanta-scan: --memories: there is no memory 3 (the memories are 1 to 2)"},
+      {{"--dir", "far", "--memories", "2-1"}, 2,
+       "korvanta-scan: --memories: \"2-1\" is not a memory number (1 to 99) or a range of them (3-7)"},
+      {{"--dir", "far", "--memories", "9.41"}, 2, "korvanta-scan: a memory scan takes no START STOP STEP (\"9.41\")"},
+      {{"--dir", "far", "--memories=2-1"}, 2,
+       "korvanta-scan: --memories: \"2-1\" is not a memory number (1 to 99) or a range of them (3-7)"},
+      {{"--dir", "empty"}, 1, "korvanta-scan: empty/KORVAHST.DAT holds no memories"},
+      {{"--dir", "far", "--dwell", "-1"}, 2, "korvanta-scan: --dwell takes seconds from 0 to 86400 or inf, not \"-1\""},
+      {{"--dir", "far", "--passes", "0"}, 2, "korvanta-scan: --passes takes a whole number from 1 to 1000000, not \"0\""},
+      {{"--dir", "far", "--open", "S10"}, 2, "korvanta-scan: --open takes dB from -100 to 100, not \"S10\""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--memories", "--host", port};
+    if (c.args.size() > 2 && c.args[2].rfind("--memories", 0) == 0) args = {"--host", port};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Finished run = RunInDir(Program("korvanta-scan", args), dir.path());
+    EXPECT_EQ(run.status, c.status) << c.first_line;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.first_line);
+  }
 }
 
 }  // namespace
