@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/rec_memories.h"
 #include "app/rec_options.h"
 #include "app/rec_timers.h"
 #include "app/recording_directory.h"
@@ -77,6 +78,7 @@ struct Session {
   Recorder& recorder;
   RecLog& log;
   const scan::ScheduleNames* schedule;
+  const RecMemories& memories;
   RigSetUp set_up;
   LevelTrigger trigger;
   std::optional<TimerRunner> timers;
@@ -90,9 +92,12 @@ struct Session {
   std::optional<double> last_db;
 };
 
+// The schedule's station on the air, else the name of a memory on the
+// frequency, else nothing.
 std::string Station(const Session& s, std::int64_t utc_ms) {
-  if (s.schedule == nullptr) return "";
-  return s.schedule->NameAt(s.set_up.hz, ToleranceHz(s.set_up.mode), utc_ms);
+  std::string name;
+  if (s.schedule != nullptr) name = s.schedule->NameAt(s.set_up.hz, ToleranceHz(s.set_up.mode), utc_ms);
+  return name.empty() ? MemoryNameAt(s.memories, s.set_up.hz) : name;
 }
 
 void StartTake(Session& s, const std::string& why, std::int64_t utc_ms, bool with_pre_roll = true) {
@@ -236,7 +241,8 @@ void Summary(const Session& s) {
   }
 }
 
-int Record(const RecOptions& o, std::optional<TimerRunner> timers, const scan::ScheduleNames* schedule) {
+int Record(const RecOptions& o, std::optional<TimerRunner> timers, const scan::ScheduleNames* schedule,
+           const RecMemories& memories) {
   AlsaCapture capture(o.audio_device, o.rate, o.channels);
   TcpLineClient channel(o.host.address, o.host.port, kAnswerTimeoutMs);
   RigSession rig(channel);
@@ -254,7 +260,7 @@ int Record(const RecOptions& o, std::optional<TimerRunner> timers, const scan::S
   RecordingDirectory files(o.directory, o.format, settings.rate, settings.channels);
   Recorder recorder(settings, files);
   RecLog log(o.directory);
-  Session s{o, capture, rig, recorder, log, schedule, first, LevelTrigger(o.trigger_settings), std::move(timers),
+  Session s{o, capture, rig, recorder, log, schedule, memories, first, LevelTrigger(o.trigger_settings), std::move(timers),
             std::nullopt, std::nullopt, false, false, "", -120, std::nullopt};
 
   StopRequest stop;
@@ -317,10 +323,12 @@ int main(int argc, char** argv) {
   try {
     std::unique_ptr<scan::ScheduleNames> schedule;
     if (!o.schedule.empty()) schedule = std::make_unique<scan::ScheduleNames>(ReadScheduleBytesOrThrow(o.schedule).bytes);
+    const RecMemories memories = ReadRecMemories(o.settings_dir);
     std::optional<TimerRunner> timers;
     if (!o.timers.empty()) {
       const std::int64_t now = UtcMs();
-      std::optional<std::vector<TimerEvent>> events = LoadTimers(o.timers, schedule ? &schedule->schedule() : nullptr, now);
+      std::optional<std::vector<TimerEvent>> events =
+          LoadTimers(o.timers, schedule ? &schedule->schedule() : nullptr, memories, now);
       if (!events) return 2;
       if (o.list) {
         ListComing(*events, now);
@@ -331,7 +339,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "korvanta-rec: --list lists the events of --timers FILE\n");
       return 2;
     }
-    return Record(o, std::move(timers), schedule.get());
+    return Record(o, std::move(timers), schedule.get(), memories);
   } catch (const FileError& failure) {
     std::fprintf(stderr, "korvanta-rec: %s: %s\n", TerminalSafeText(failure.what()).c_str(),
                  TerminalSafeText(failure.reason()).c_str());

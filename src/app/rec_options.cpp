@@ -31,6 +31,7 @@ constexpr const char* kUsage =
     "  --poll MS            strength and frequency read every MS (default 500)\n"
     "  --schedule FILE      name the station from an EiBi schedule\n"
     "  --timers FILE        tune and record on schedule (see man korvanta-rec)\n"
+    "  -d, --dir DIR        the panel's settings directory, for its memories (default: the panel's)\n"
     "  --list               list the timers' coming events and exit\n"
     "  -h, --help           this text\n"
     "  -V, --version        the version\n";
@@ -139,6 +140,8 @@ RecOptions ParseRecOptions(int argc, char** argv) {
       o.poll_ms = static_cast<std::int64_t>(Seconds(args, arg, 50, 60000));
     } else if (arg == "--schedule") {
       o.schedule = args.Value();
+    } else if (arg == "-d" || arg == "--dir") {
+      o.settings_dir = args.Value();
     } else if (arg == "--timers") {
       o.timers = args.Value();
     } else if (arg == "--list") {

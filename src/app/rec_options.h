@@ -31,6 +31,7 @@ struct RecOptions {
   std::int64_t poll_ms = 500;
   std::string schedule;
   std::string timers;
+  std::string settings_dir;  // -d/--dir: where the panel's memories are
   bool list = false;
 };
 

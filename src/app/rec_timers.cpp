@@ -10,6 +10,8 @@
 #include "base/terminal_safe_text.h"
 #include "desk/utc_time.h"
 #include "rec/name_template.h"
+#include "state/frequency_hz.h"
+#include "state/tables.h"
 #include "rec/station_airings.h"
 #include "rec/timer_file.h"
 #include "rec/timer_plan.h"
@@ -41,7 +43,7 @@ std::string TuneText(const rec::TimerTune& t) {
 }  // namespace
 
 std::optional<std::vector<rec::TimerEvent>> LoadTimers(const std::string& path, const Schedule* schedule,
-                                                       std::int64_t now_ms) {
+                                                       const RecMemories& memories, std::int64_t now_ms) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();
@@ -53,10 +55,20 @@ std::optional<std::vector<rec::TimerEvent>> LoadTimers(const std::string& path, 
   for (const rec::TimerFileProblem& p : file.problems) Tell(path + ":" + std::to_string(p.line) + ": " + p.text);
   if (!file.problems.empty()) return std::nullopt;
   std::vector<rec::TimerEvent> events = file.events;
-  for (const rec::TimerEvent& e : events) {
+  for (rec::TimerEvent& e : events) {
     if (e.tune.kind == rec::TuneKind::kMemory) {
-      Tell(path + ":" + std::to_string(e.line) + ": memory tuning is not served through the network port yet; give the frequency and mode");
-      return std::nullopt;
+      const std::size_t n = static_cast<std::size_t>(e.tune.memory);
+      if (n > memories.memories.size()) {
+        Tell(path + ":" + std::to_string(e.line) + ": there is no memory " + std::to_string(n) + " in " +
+             memories.path + (memories.read ? "" : " (it cannot be read; -d names the settings directory)"));
+        return std::nullopt;
+      }
+      const ReceiverSettings& m = memories.memories[n - 1];
+      e.tune.kind = rec::TuneKind::kFrequency;
+      e.tune.hz = FrequencyHz(m);
+      e.tune.mode = m.mode_name;
+      e.tune.filter_hz = static_cast<int>(kFilterTable.at(static_cast<std::size_t>(m.filter)));
+      continue;
     }
     if (e.tune.kind == rec::TuneKind::kStation && schedule == nullptr) {
       Tell(path + ":" + std::to_string(e.line) + ": every airing of a station needs --schedule FILE");

@@ -59,6 +59,10 @@ const std::string* Find(const std::vector<std::string>& lines, const std::string
   return nullptr;
 }
 
+constexpr const char* kTwoVfos =
+    "1.39,\"A\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n"
+    "1.39,\"B\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n";
+
 bool HaveFaketime() { return std::system("command -v faketime >/dev/null 2>&1") == 0; }
 
 ScriptedAnswer Text(const std::string& text) { return {ScriptedAnswer::Kind::kBytes, text + "\n", 0}; }
@@ -112,15 +116,19 @@ TEST(RecordTimers, AStartAfterTheStartIsLateAndAPassedOneMissed) {
     if (line.rfind("M ", 0) == 0) return Text("RPRT 0");
     return std::nullopt;
   }));
+  // Memory 1 of the panel's settings file: 9.58 MHz AM on the 8000 Hz filter.
+  std::filesystem::create_directory(dir.path() / "settings");
+  dir.Write("settings/KORVAHST.DAT", std::string(kTwoVfos) +
+                                         "9.58,\"RADIO AUSTRALIA\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n");
   dir.Write("timers.txt",
             "Once;2027-03-27;1200-1300;6070kHz;record\n"
-            "Change;;0100+10s;9580kHz AM;record;pre=5 post=2\n");
+            "Change;;0100+10s;memory 1;record;pre=5 post=2\n");
   std::filesystem::create_directory(dir.path() / "out");
   const Finished done = RunInDir(
       "ALSA_CONFIG_PATH='" + conf.string() + "' " +
           Faked(k010003, Rec({"--timers", "timers.txt", "--host", "127.0.0.1:" + std::to_string(rig.port()),
                                             "--audio-device", "tone", "--rate", std::to_string(kRate), "--channels",
-                                            "1", "--duration", "11", "out"})),
+                                            "1", "-d", "settings", "--duration", "11", "out"})),
       dir.path());
   ASSERT_EQ(done.status, 0) << done.err;
   const std::vector<std::string> log = Lines(ReadText(dir.path() / "out" / "korvanta-rec.log"));
@@ -133,10 +141,11 @@ TEST(RecordTimers, AStartAfterTheStartIsLateAndAPassedOneMissed) {
   // The receiver was tuned as the event asks.
   const std::vector<std::string> asked = rig.Received();
   EXPECT_NE(std::find(asked.begin(), asked.end(), "F 9580000"), asked.end());
-  EXPECT_NE(std::find(asked.begin(), asked.end(), "M AM 0"), asked.end());
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "M AM 8000"), asked.end());
   const std::vector<std::filesystem::path> files = Recordings(dir.path() / "out");
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_EQ(files[0].filename().string().rfind("20270328T010003Z_9580kHz_AM", 0), 0u) << files[0];
+  // Named from the memory on the frequency, the schedule being absent.
+  EXPECT_EQ(files[0].filename().string(), "20270328T010003Z_9580kHz_AM_RADIO-AUSTRALIA.flac");
   const std::string sidecar = ReadText(files[0].string() + ".csv");
   EXPECT_NE(sidecar.find(",late,,,,,,started after 2027-03-28T01:00:00.000Z\r\n"), std::string::npos) << sidecar;
   EXPECT_NE(sidecar.find(",start,9580000,AM,,,,timer Change\r\n"), std::string::npos) << sidecar;
