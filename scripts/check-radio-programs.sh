@@ -6,6 +6,15 @@
 #
 #   scripts/check-radio-programs.sh [build-dir]
 #
+# KORVANTA_SERVERS (default "panel rigctld") may add "remote" and
+# "remote_allowed": the panel
+# listening on every address, the programs reaching it from 10.99.0.1, an
+# address of this machine that is not loopback, inside a network namespace
+# of the script's own (made with unshare; as a user, in a user namespace).
+# A remote program only reads: it is not made to set anything, and the table
+# tells whether it showed an error window. With "remote_allowed" the panel
+# gives that address control (--listen-allow) and the programs are driven.
+#
 # Installs (apt-get) WSJT-X, fldigi, grig, gpredict, Xvfb, xdotool, socat,
 # imagemagick and Hamlib's utilities unless KORVANTA_NO_INSTALL=1. Needs a
 # build with korvanta-demo and korvanta-sim. The GUI programs run on a
@@ -28,7 +37,16 @@ if [ "${KORVANTA_NO_INSTALL:-0}" != 1 ]; then
     libhamlib-utils tmux python3 >/dev/null
 fi
 
+servers=${KORVANTA_SERVERS:-panel rigctld}
+if [[ " $servers " == *" remote"* ]] && [ "${KORVANTA_IN_NETNS:-0}" != 1 ]; then
+  unshare=$([ "$(id -u)" = 0 ] && echo "unshare -n" || echo "unshare -rn")
+  exec env KORVANTA_IN_NETNS=1 KORVANTA_NO_INSTALL=1 $unshare \
+    sh -c 'ip link set lo up && ip addr add 10.99.0.1/32 dev lo && exec "$0" "$@"' "$0" "$@"
+fi
+
 work=$(mktemp -d /tmp/korvanta-programs.XXXXXX)
+# A user namespace's root may not use the real root's tmux folder.
+export TMUX_TMPDIR=$work
 pids=()
 tmux_socket=korvanta-programs-$$
 cleanup() {
@@ -59,13 +77,36 @@ wait_for "xdpyinfo >/dev/null 2>&1 || xdotool getdisplaygeometry >/dev/null 2>&1
 # --- the two servers ------------------------------------------------------
 
 # The panel: korvanta-demo (its own simulated receiver) in a tmux pane.
+backend_host=127.0.0.1
+read_only=0
 start_panel() {
   backend=$(free_port)
   tmux -L "$tmux_socket" -f /dev/null new-session -d -s panel -x 80 -y 25 \
-    "cd '$work' && '$demo' --listen $backend"
+    "cd '$work' && '$demo' --listen ${listen_on:-127.0.0.1}:$backend ${listen_allow:-}"
   wait_for "tmux -L $tmux_socket capture-pane -p -t panel | grep -q '=='" 15
 }
 stop_panel() { tmux -L "$tmux_socket" kill-session -t panel 2>/dev/null || true; }
+# The same panel reached from another host: it listens everywhere, and the
+# programs come from 10.99.0.1.
+start_remote() {
+  listen_on=0.0.0.0 start_panel
+  backend_host=10.99.0.1
+  read_only=1
+}
+# The same with control given to that host (--listen-allow): the programs
+# are driven as on the panel's own machine.
+start_remote_allowed() {
+  listen_on=0.0.0.0 listen_allow="--listen-allow 10.99.0.1" start_panel
+  backend_host=10.99.0.1
+}
+stop_remote_allowed() { stop_remote; }
+nudge_remote_allowed() { nudge_panel; }
+stop_remote() {
+  stop_panel
+  backend_host=127.0.0.1
+  read_only=0
+}
+nudge_remote() { nudge_panel; }
 # A change made on the panel: the Up key, one step.
 nudge_panel() { tmux -L "$tmux_socket" send-keys -t panel Up; }
 
@@ -107,6 +148,7 @@ EOF
   HOME=$home fldigi --xmlrpc-server-port "$xmlrpc" >"$home/out.log" 2>&1 &
   program_pid=$!
   opened || return 1
+  [ "$read_only" = 1 ] && return 0
   # fldigi's own XML-RPC interface: the dial frequency, as its frequency box.
   wait_for "python3 -c \"import xmlrpc.client as x; x.ServerProxy('http://127.0.0.1:$xmlrpc').main.set_frequency(7074000.0)\" 2>/dev/null" 20
 }
@@ -127,6 +169,7 @@ EOF
   wait_for "xdotool search --name 'WSJT-X   v' >/dev/null" 20 || return 1
   window=$(xdotool search --name 'WSJT-X   v' | head -1)
   sleep 2
+  [ "$read_only" = 1 ] && return 0
   # The band box (left, under the decode panes): 20m is 14.074 MHz for FT8.
   xdotool mousemove 40 453 click 1
   sleep 0.3
@@ -144,6 +187,7 @@ run_grig() {
   wait_for "xdotool search --name 'GRIG: ' >/dev/null" 20 || return 1
   window=$(xdotool search --name 'GRIG: ' | head -1)
   sleep 1
+  [ "$read_only" = 1 ] && return 0
   # The keypad: ENT opens the entry, seven digits of kHz, ENT sets it.
   local -A key=([0]="403 211" [4]="330 157" [7]="330 184" [E]="477 211")
   for k in E 0 0 0 7 0 7 4 E; do
@@ -202,7 +246,7 @@ check() {  # check SERVER PROGRAM
   home=$work/$server-$program
   log=$home/proxy.log
   mkdir -p "$home"
-  socat -v "TCP-LISTEN:$proxy,bind=127.0.0.1,reuseaddr,fork" "TCP:127.0.0.1:$backend" 2>"$log" &
+  socat -v "TCP-LISTEN:$proxy,bind=127.0.0.1,reuseaddr,fork" "TCP:$backend_host:$backend" 2>"$log" &
   local proxy_pid=$!
   pids+=($proxy_pid)
   wait_for "ss -ltn 2>/dev/null | grep -q ':$proxy ' || (exec 3<>/dev/tcp/127.0.0.1/$proxy) 2>/dev/null" 5 || true
@@ -217,26 +261,30 @@ check() {  # check SERVER PROGRAM
   mark=$(stat -c %s "$log")
   "nudge_$server"
   sleep 6
+  # An error window of the program's own (WSJT-X's rig control error, say).
+  local errors
+  xdotool search --onlyvisible --name '.' getwindowname %@ >"$home/windows.txt" 2>/dev/null || true
+  # WSJT-X's message boxes are titled "WSJT-X" alone; others say "error".
+  errors=$(grep -c -i -x -e 'WSJT-X' -e '.*error.*' "$home/windows.txt" || true)
   local truth
   truth=$(rigctl -m 2 -r "127.0.0.1:$backend" f 2>/dev/null || echo "")
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
   sleep 1
   kill "$proxy_pid" 2>/dev/null || true
-  result[$server,$program]=$(python3 "$here/scripts/radio_program_log.py" "$log" "$mark" "$truth" "$driven")
+  result[$server,$program]="$(python3 "$here/scripts/radio_program_log.py" "$log" "$mark" "$truth" "$driven") | $([ "$errors" -gt 0 ] && echo yes || echo no)"
 }
 
 programs=${KORVANTA_PROGRAMS:-wsjtx fldigi grig gpredict}
-start_panel
-for program in $programs; do check panel "$program"; done
-stop_panel
-start_rigctld
-for program in $programs; do check rigctld "$program"; done
-stop_rigctld
+for server in $servers; do
+  "start_$server"
+  for program in $programs; do check "$server" "$program"; done
+  "stop_$server"
+done
 
-printf '\n| program | server | opens | reads | sets as sent | follows the other side |\n'
-printf '|---|---|---|---|---|---|\n'
+printf '\n| program | server | opens | reads | sets as sent | follows the other side | error window |\n'
+printf '|---|---|---|---|---|---|---|\n'
 for program in $programs; do
-  for server in panel rigctld; do
+  for server in $servers; do
     printf '| %s | %s | %s |\n' "$program" "$server" "${result[$server,$program]}"
   done
 done
