@@ -187,7 +187,9 @@ void FinishSignalLog(Program& p) {
   if (line.empty()) return;
   // The run is ending: a failure now has no prompt row to be told on.
   try {
-    p.desk.signal_log->Append(p.desk.log_header_due ? SignalLogHeader() + line : line);
+    const NameCheck found = p.desk.signal_log->FollowName();
+    if (found != NameCheck::kSameFile) p.desk.log_header_due = found == NameCheck::kReopenedEmpty;
+    p.desk.signal_log->TryAppend(p.desk.log_header_due ? SignalLogHeader() + line : line);
   } catch (const FileError&) {
   }
 }

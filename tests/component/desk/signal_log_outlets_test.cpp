@@ -81,5 +81,15 @@ TEST_F(SignalLogOutlets, AFileMovedAwayOrRemovedGoesOnAtItsNameToldOnce) {
   EXPECT_EQ(Count(log.text(), "time_utc"), 0u);
 }
 
+TEST_F(SignalLogOutlets, TheLastLineOfTheRunGoesToTheNameToo) {
+  log.Append("an earlier run's line\n");
+  UseLog(60000);  // no interval ends before Q
+  rig.terminal.Do([&] { log.Replace(); }, 2000);
+  Run();
+  EXPECT_EQ(log.before(), "an earlier run's line\n");
+  EXPECT_EQ(log.text().rfind(kHeader + "2024-01-01T12:29:", 0), 0u) << log.text();
+  EXPECT_EQ(Count(log.text(), "\n"), 2u) << log.text();
+}
+
 }  // namespace
 }  // namespace korvanta::testing
