@@ -35,6 +35,35 @@ std::optional<std::int64_t> ExactHz(const ReceiverSettings& settings) {
   return settings.exact->hz;
 }
 
+namespace {
+
+// Whether the grid rule of the tuning computation leaves the frequency's Hz
+// as they are (the same margins and roundings; a single's last place moving
+// is no change of frequency).
+bool OnStepGrid(const ReceiverSettings& s) {
+  if (!(s.step > 0)) return true;  // the computation's own failure decides
+  const float margin = s.step > 0.00001f ? 0.00001f : 0.000002f;
+  const double count =
+      std::floor((static_cast<double>(s.frequency) + static_cast<double>(margin)) / static_cast<double>(s.step));
+  if (!(std::fabs(count) < 1e30)) return true;
+  const auto snapped =
+      static_cast<float>(static_cast<double>(static_cast<float>(count)) * static_cast<double>(s.step));
+  return WholeHz(snapped) == WholeHz(s.frequency);
+}
+
+constexpr std::int64_t kLowestHz = 100'000;
+constexpr std::int64_t kHighestHz = 30'000'000;
+
+}  // namespace
+
+void KeepStoredFrequency(ReceiverSettings& settings) {
+  if (OnStepGrid(settings)) return;
+  const std::int64_t hz = WholeHz(settings.frequency);
+  if (hz < kLowestHz || hz > kHighestHz) return;
+  // The stored value itself stays: the frequency line shows what the file says.
+  settings.exact = ExactFrequency{hz, settings.frequency};
+}
+
 std::int64_t FrequencyHz(const ReceiverSettings& settings) {
   if (const std::optional<std::int64_t> hz = ExactHz(settings)) return *hz;
   return WholeHz(settings.frequency);

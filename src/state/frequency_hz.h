@@ -25,6 +25,12 @@ void SetExactFrequency(ReceiverSettings& settings, std::int64_t hz);
 // The Hz a program set, while the frequency is still the one it set.
 std::optional<std::int64_t> ExactHz(const ReceiverSettings& settings);
 
+// A stored frequency off its step grid (a program's set kept in a memory or
+// a VFO, or a hand-edited file) is tuned as stored, as the frequency line
+// shows it, instead of being put on the grid: it is kept exactly, until a
+// key or a prompt changes it. One on its grid is left to the keys' rules.
+void KeepStoredFrequency(ReceiverSettings& settings);
+
 // What a program reads: the Hz it set, else the Hz the panel's value
 // stands for.
 std::int64_t FrequencyHz(const ReceiverSettings& settings);

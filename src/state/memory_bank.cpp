@@ -4,6 +4,7 @@
 #include "base/number_text.h"
 #include "base/text_to_number.h"
 #include "base/whole_number.h"
+#include "state/frequency_hz.h"
 
 namespace korvanta {
 namespace {
@@ -46,6 +47,7 @@ std::string LoadEntry(const MemoryBank& bank, int n, ReceiverSettings& live) {
   live.mode_offset = StoredNumber(f[MemoryField::kModeOffset]);
   live.tag = f[MemoryField::kName];
   live.exact.reset();  // a memory holds the frequency as its text gives it
+  KeepStoredFrequency(live);
   return f[MemoryField::kMark];
 }
 

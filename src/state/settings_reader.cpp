@@ -9,6 +9,7 @@
 #include "base/run_time_error.h"
 #include "state/settings_items.h"
 #include "state/tables.h"
+#include "state/frequency_hz.h"
 
 namespace korvanta {
 namespace {
@@ -64,6 +65,7 @@ void ReadSettingsRecords(std::string_view bytes, LiveSettings& live, VfoBank& vf
     if (!ReadRecord(items, record)) break;
     // Every record passes through the live settings.
     static_cast<ReceiverSettings&>(live) = record;
+    if (record.tag == "A" || record.tag == "B") KeepStoredFrequency(live);
     if (record.tag == "A") {
       StoreIntoVfoA(live, vfos);
       filled_a = true;
