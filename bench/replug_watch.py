@@ -46,6 +46,14 @@ def queries(log):
     return " ".join(taken).count(QUERY)
 
 
+def lines_made(log):
+    try:
+        with open(log, errors="replace") as f:
+            return sum(1 for line in f if " event line " in line)
+    except OSError:
+        return 0
+
+
 def one(build, gap):
     top = tempfile.mkdtemp(prefix="korvanta-replug-")
     sock = "replug%d" % os.getpid()
@@ -61,12 +69,12 @@ def one(build, gap):
              "exec %s/korvanta-e2e -d . --watch-receiver" % build)
         wait(lambda: "ROM 1.06" in tmux(sock, "capture-pane", "-p", "-t", "p"), 10)
         before = queries(top + "/sim.log")
-        link_before = os.readlink(top + "/korvanta-serial")
         t0 = time.monotonic()
         sim.send_signal(signal.SIGUSR1)
-        found = wait(lambda: os.path.islink(top + "/korvanta-serial") and
-                     os.readlink(top + "/korvanta-serial") != link_before and
-                     queries(top + "/sim.log") > before, float(gap) + 5)
+        # The new line may well be a pty of the old one's number: told by the
+        # simulator's log, not by where its link leads.
+        found = wait(lambda: lines_made(top + "/sim.log") == 2 and queries(top + "/sim.log") > before,
+                     float(gap) + 5)
         took = time.monotonic() - t0
         tmux(sock, "kill-server")
         sim.terminate()
