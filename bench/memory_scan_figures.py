@@ -7,10 +7,15 @@ simulator paced at 1200 bit/s, its band from a strength script:
   - scripted hits: memories alternating strong (S9+34) and quiet, --dwell 0
     so that each strong one is a stop noted and left at once; stops
     counted from the hit list, a late stop being one on a quiet memory
-    (the strong memory's reading taken for the next channel's).
+    (the strong memory's reading taken for the next channel's);
+  - the resume: a carrier on one memory turned off (the script rewritten)
+    while the scan is stopped there with --dead 1; from the moment it went
+    off to the hit's end in the hit list (the scan's decision) and to the
+    next tuning on the wire.
 Prints "label<TAB>value".
-  bench/memory_scan_figures.py [--build DIR] [--runs N] [--hits N]"""
+  bench/memory_scan_figures.py [--build DIR] [--runs N] [--hits N] [--only resume]"""
 import argparse
+import calendar
 import csv
 import os
 import subprocess
@@ -116,12 +121,53 @@ def scripted_hits(build, hits):
     return stops, late, took
 
 
+def resume_times(build, runs):
+    memories = [(7.325, "CARRIER"), (9.410, "NEXT")]
+    decided, tuned = [], []
+    for _ in range(runs):
+        rig = ScanRig(build, "7325 0 inf 26000\n", memories)
+        hit_csv = os.path.join(rig.rig.work, "hits.csv")
+        try:
+            proc = subprocess.Popen([rig.scan, "--memories", "--host", str(rig.port), "--dir", rig.rig.work,
+                                     "--dead", "1", "--csv", hit_csv],
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+            os.set_blocking(proc.stdout.fileno(), False)
+            seen = b""
+            while b"stop  memory 1" not in seen:
+                rig.panel.pump(time.time() + 0.02)
+                seen += proc.stdout.read() or b""
+            rig.panel.pump(time.time() + 1.0)  # a second at the stop
+            off = time.time()
+            with open(rig.script, "w") as f:
+                f.write("7325 0 0 26000\n")
+            while proc.poll() is None:
+                rig.panel.pump(time.time() + 0.05)
+            rig.panel.pump(time.time() + 0.3)
+            with open(hit_csv, newline="") as f:
+                end = list(csv.DictReader(f))[0]["utc_end"]
+            ended = calendar.timegm(time.strptime(end[:19], "%Y-%m-%dT%H:%M:%S")) + float(end[19:23])
+            decided.append((ended - off) * 1000 - 1000)
+            tuned.append((rig.tunings(off)[0] - off) * 1000 - 1000)
+        finally:
+            rig.close()
+    return decided, tuned
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default="build")
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--hits", type=int, default=1000)
+    ap.add_argument("--only", choices=["resume"])
     a = ap.parse_args()
+    if a.only != "resume":
+        figures(a)
+    decided, tuned = resume_times(a.build, max(a.runs, 5))
+    out("resume, dead 1 s: ms past the dead time, decided (hit's end)", med_p90(decided, 0))
+    out("  ms past the dead time, next channel tuned on the wire", med_p90(tuned, 0))
+
+
+def figures(a):
     out("line floor a channel (tuning + one fresh poll), ms", f"{FLOOR_MS:.0f}")
     for hold_off in (50, 0):
         per_channel, between = quiet_pass(a.build, a.runs, hold_off)
