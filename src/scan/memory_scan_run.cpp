@@ -13,9 +13,10 @@ std::string Mhz(std::int64_t hz) { return MhzText(hz, 5) + " MHz"; }
 
 // A server that keeps single-precision MHz reads a hertz or so off.
 constexpr std::int64_t kReadBackToleranceHz = 2;
-// Between readings while stopped: the panel polls about this often at
-// 1200 bit/s, so each look is most often a new poll.
-constexpr std::int64_t kListenGapMs = 100;
+// Between readings while stopped: the panel polls about every 50 ms at
+// 1200 bit/s, so a drop, and the end of a dead time, are seen within about
+// a poll.
+constexpr std::int64_t kListenGapMs = 50;
 // While paused: how often the scan looks whether the operator retuned.
 constexpr std::int64_t kPausedLookMs = 1000;
 constexpr int kTimedOutReport = -5;
