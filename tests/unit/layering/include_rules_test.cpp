@@ -95,13 +95,12 @@ std::string LayerOf(const fs::path& file, const fs::path& top) {
   return std::next(relative.begin())->string();
 }
 
-// The platform room of a path below src/platform/ ("platform/serial/lock/x.h"
-// is in "serial"); empty for anything else.
-std::string RoomOf(const std::string& path_below_src) {
+// The room of a path below src/ inside `layer` ("platform/serial/lock/x.h"
+// is in the platform's "serial", "panel/remote/held_sets.h" in the panel's
+// "remote"); empty for the layer's own files and anything else.
+std::string RoomIn(const std::string& layer, const std::string& path_below_src) {
   const fs::path path(path_below_src);
-  if (std::distance(path.begin(), path.end()) < 3 || path.begin()->string() != "platform") {
-    return "";
-  }
+  if (std::distance(path.begin(), path.end()) < 3 || path.begin()->string() != layer) return "";
   return std::next(path.begin())->string();
 }
 
@@ -150,21 +149,27 @@ TEST(Layering, EveryIncludePointsDownAndSystemHeadersStayInThePlatform) {
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
-TEST(Layering, ThePlatformRoomsUseOnlyTheRoomsTheyMay) {
+// Each room of `layer` includes only itself and the rooms its rule names.
+// The layer's own files (in no room) may include any room where
+// `own_files` is true; otherwise every file must be in a room.
+void ExpectRoomsKeepTheirRules(const std::string& layer,
+                               const std::map<std::string, std::set<std::string>>& rules, bool own_files,
+                               int least_checked) {
   const fs::path top = KORVANTA_SOURCE_DIR;
   std::vector<std::string> faults;
   int checked = 0;
   for (const fs::path& file : Sources(top)) {
-    if (LayerOf(file, top) != "platform") continue;
-    const std::string room = RoomOf(fs::relative(file, top / "src").string());
-    const auto rule = kRoomMayInclude.find(room);
-    if (rule == kRoomMayInclude.end()) {
-      faults.push_back(file.string() + " (not in a room of the platform)");
+    if (LayerOf(file, top) != layer) continue;
+    const std::string room = RoomIn(layer, fs::relative(file, top / "src").string());
+    if (room.empty() && own_files) continue;
+    const auto rule = rules.find(room);
+    if (rule == rules.end()) {
+      faults.push_back(file.string() + " (not in a room of the " + layer + ")");
       continue;
     }
     for (const Include& inc : IncludesOf(file)) {
       if (!inc.quoted) continue;
-      const std::string to = RoomOf(inc.target);
+      const std::string to = RoomIn(layer, inc.target);
       if (to.empty()) continue;
       ++checked;
       if (to != room && !rule->second.count(to)) {
@@ -173,44 +178,16 @@ TEST(Layering, ThePlatformRoomsUseOnlyTheRoomsTheyMay) {
       }
     }
   }
-  EXPECT_GT(checked, 20);  // the rooms were found and read
+  EXPECT_GT(checked, least_checked);  // the rooms were found and read
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
-// The panel's room of a path below src/panel/ ("panel/remote/held_sets.h" is
-// in "remote"); empty for the panel's own files and anything else.
-std::string PanelRoomOf(const std::string& path_below_src) {
-  const fs::path path(path_below_src);
-  if (std::distance(path.begin(), path.end()) < 3 || path.begin()->string() != "panel") return "";
-  return std::next(path.begin())->string();
+TEST(Layering, ThePlatformRoomsUseOnlyTheRoomsTheyMay) {
+  ExpectRoomsKeepTheirRules("platform", kRoomMayInclude, false, 20);
 }
 
 TEST(Layering, ThePanelsRoomsUseOnlyTheRoomsTheyMay) {
-  const fs::path top = KORVANTA_SOURCE_DIR;
-  std::vector<std::string> faults;
-  int checked = 0;
-  for (const fs::path& file : Sources(top)) {
-    if (LayerOf(file, top) != "panel") continue;
-    const std::string room = PanelRoomOf(fs::relative(file, top / "src").string());
-    if (room.empty()) continue;
-    const auto rule = kPanelRoomMayInclude.find(room);
-    if (rule == kPanelRoomMayInclude.end()) {
-      faults.push_back(file.string() + " (not in a room of the panel)");
-      continue;
-    }
-    for (const Include& inc : IncludesOf(file)) {
-      if (!inc.quoted) continue;
-      const std::string to = PanelRoomOf(inc.target);
-      if (to.empty()) continue;
-      ++checked;
-      if (to != room && !rule->second.count(to)) {
-        faults.push_back(inc.file + ":" + std::to_string(inc.line) + ": " + inc.target + " (" +
-                         room + " may not include " + to + ")");
-      }
-    }
-  }
-  EXPECT_GT(checked, 5);  // the rooms were found and read
-  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+  ExpectRoomsKeepTheirRules("panel", kPanelRoomMayInclude, true, 5);
 }
 
 // Within the panel, a header and its source are one unit, and units include
