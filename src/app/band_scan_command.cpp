@@ -25,6 +25,7 @@
 #include "scan/bar_plot.h"
 #include "base/frequency_text.h"
 #include "scan/peaks.h"
+#include "scan/peaks_csv.h"
 #include "scan/progress_text.h"
 #include "scan/rigctld_client.h"
 #include "scan/scan_clock.h"
@@ -49,6 +50,7 @@ constexpr const char* kUsage =
     "  --dwell MS          wait after each set before reading the strength (default 0)\n"
     "  --repeat N          scan N times and draw one row a pass (default 1)\n"
     "  --csv FILE          write every reading: frequency_hz,utc,raw,db\n"
+    "  --peaks-csv FILE    write the peaks found: frequency_hz,utc,db,step_hz,station (korvanta-mem imports it)\n"
     "  --svg FILE          write the plot as a standalone SVG picture\n"
     "  --schedule FILE     label peaks with the stations an EiBi schedule has on the air\n"
     "  --rows N            rows of bars (default 8)\n"
@@ -58,8 +60,6 @@ constexpr const char* kUsage =
     "  -V, --version       the version\n";
 
 constexpr int kAnswerTimeoutMs = 5000;
-constexpr std::size_t kPeaksLabelled = 5;
-constexpr double kPeakRiseDb = 10;
 
 struct Options {
   std::vector<std::string> positional;
@@ -71,7 +71,7 @@ struct Options {
   std::int64_t dwell_ms = 0;
   int repeat = 1;
   std::size_t rows = 8;
-  std::string csv, svg, schedule;
+  std::string csv, svg, schedule, peaks_csv;
   bool ascii = false;
   bool s_units = false;
 };
@@ -110,6 +110,8 @@ Options ParseOptions(int argc, char** argv) {
       o.rows = static_cast<std::size_t>(WholeArgument(arg, value(), 1, 100));
     } else if (arg == "--csv") {
       o.csv = value();
+    } else if (arg == "--peaks-csv") {
+      o.peaks_csv = value();
     } else if (arg == "--svg") {
       o.svg = value();
     } else if (arg == "--schedule") {
@@ -146,16 +148,17 @@ bool WriteFile(FileSystem& files, const std::string& path, const std::string& by
 
 // The strongest peaks of a pass with their frequency, strength and name.
 std::vector<PeakLabel> PeakLabels(const Pass& pass, const StationNames* names, std::int64_t step_hz,
-                                  std::vector<std::string>& listing) {
+                                  std::vector<std::string>& listing, std::vector<PeakRow>& rows) {
   std::vector<double> db;
   for (const Reading& r : pass) db.push_back(r.db);
   std::vector<PeakLabel> labels;
-  for (const std::size_t i : StrongestPeaks(db, kPeaksLabelled, kPeakRiseDb)) {
+  for (const std::size_t i : StrongestPeaks(db, kPeaksShown, kPeakRiseDb)) {
     const Reading& r = pass[i];
     std::string name = names ? names->NameAt(r.hz, PeakToleranceHz(step_hz), r.utc_ms) : "";
     std::string text = MhzText(r.hz, 3);
     if (!name.empty()) text += " " + name;
     labels.push_back({i, text});
+    rows.push_back({r.hz, r.utc_ms, r.db, step_hz, name});
     listing.push_back(MhzText(r.hz, 4) + " MHz  " + std::to_string(std::lround(r.db)) + " dB" +
                       (name.empty() ? "" : "  " + name));
   }
@@ -236,7 +239,8 @@ int Run(const Options& o) {
                          ? result.passes[result.passes.size() - 2]
                          : result.passes.back();
   std::vector<std::string> listing;
-  const std::vector<PeakLabel> labels = PeakLabels(pass, names, step, listing);
+  std::vector<PeakRow> peak_rows;
+  const std::vector<PeakLabel> labels = PeakLabels(pass, names, step, listing, peak_rows);
   std::vector<std::string> lines =
       o.repeat > 1 ? TimeOnAir(plan.points, result.passes, style) : BarPlot(pass, style, labels);
   for (const std::string& line : lines) std::printf("%s\n", line.c_str());
@@ -245,6 +249,7 @@ int Run(const Options& o) {
 
   PosixFileSystem files;
   if (!o.csv.empty() && !WriteFile(files, o.csv, ScanCsv(result.passes)) && status == 0) status = 1;
+  if (!o.peaks_csv.empty() && !WriteFile(files, o.peaks_csv, PeaksCsv(peak_rows)) && status == 0) status = 1;
   if (!o.svg.empty()) {
     const std::string title = "Band scan " + MhzText(pass.front().hz, 3) + " to " +
                               MhzText(pass.back().hz, 3) + " MHz, " + IsoUtcText(pass.front().utc_ms);

@@ -17,6 +17,7 @@
 #include "app/settings_directory.h"
 #include "base/terminal_safe_text.h"
 #include "memory_files/memory_csv.h"
+#include "memory_files/scan_peaks.h"
 #include "memory_files/settings_memories.h"
 #include "panel/settings_save.h"
 #include "platform/files/directory_lock.h"
@@ -32,12 +33,14 @@ using namespace korvanta::memory_files;
 
 constexpr const char* kUsage =
     "usage: korvanta-mem [-d DIR] export --format chirp|csv [FILE]\n"
-    "       korvanta-mem [-d DIR] import [--dry-run] FILE\n"
+    "       korvanta-mem [-d DIR] import [--dry-run] [--replace] FILE\n"
     "  -d, --dir DIR   the settings directory (default: the panel's: korvanta.conf's dir,\n"
     "                  else the current directory when KORVAHST.DAT is there,\n"
     "                  else $XDG_DATA_HOME/korvanta)\n"
     "  --format F      chirp: CHIRP's generic CSV; csv: the panel's own fields\n"
     "  --dry-run       show what the import would change, and change nothing\n"
+    "  --replace       a korvanta-scan file's peaks become the memories (without it\n"
+    "                  they are added after the memories there are)\n"
     "  -h, --help      this text\n"
     "  -V, --version   the version\n";
 
@@ -48,6 +51,7 @@ struct Options {
   std::string format;
   std::string file;
   bool dry_run = false;
+  bool replace = false;
 };
 
 // Every line goes out cleaned: parts of it come from files (names, fields,
@@ -75,6 +79,8 @@ Options ParseOptions(int argc, char** argv) {
       o.format = args.Value();
     } else if (arg == "--dry-run") {
       o.dry_run = true;
+    } else if (arg == "--replace") {
+      o.replace = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       UsageError("unknown option " + arg);
     } else {
@@ -86,6 +92,7 @@ Options ParseOptions(int argc, char** argv) {
   if (o.command == "export") {
     if (o.format != "chirp" && o.format != "csv") UsageError("export needs --format chirp or --format csv");
     if (o.dry_run) UsageError("--dry-run is for import");
+    if (o.replace) UsageError("--replace is for import");
     if (words.size() > 2) UsageError("export writes one FILE");
   } else if (o.command == "import") {
     if (!o.format.empty()) UsageError("import tells the format from the file's header");
@@ -169,7 +176,7 @@ void ListWhatHappened(const MemoryFile& file) {
     if (m.memory.notes.empty()) continue;
     std::string notes;
     for (const std::string& note : m.memory.notes) notes += (notes.empty() ? "" : "; ") + note;
-    Say(stdout, "memory " + std::to_string(i + 1) + " (line " + std::to_string(m.line) + "): " + notes);
+    Say(stdout, "memory " + std::to_string(m.number > 0 ? m.number : static_cast<int>(i + 1)) + " (line " + std::to_string(m.line) + "): " + notes);
   }
   for (const LeftOut& left : file.left_out) {
     Say(stderr, "korvanta-mem: left out, line " + std::to_string(left.line) + " (" + left.what + "): " + left.reason);
@@ -194,9 +201,12 @@ int Import(const Options& o) {
   PosixFileSystem files;
   const std::optional<std::string> input = files.ReadRegularFile(o.file);
   if (!input) return Fail("cannot read " + o.file + "; nothing was changed");
+  // A band scan's peaks are added to the memories there are; another
+  // program's memory file becomes the bank.
+  const bool peaks = ScanFileOf(*input).has_value();
   MemoryFile file;
   try {
-    file = ReadMemoryFile(*input);
+    file = peaks ? ReadScanPeaks(*input) : ReadMemoryFile(*input);
   } catch (const NotUnderstood& problem) {
     return Fail(o.file + ": " + problem.what() + "; nothing was changed");
   }
@@ -224,7 +234,12 @@ int Import(const Options& o) {
   const std::optional<SettingsContent> current = CurrentSettings(files, o, problem);
   if (!current) return Fail(problem);
   std::vector<ReceiverSettings> memories;
-  for (const ImportedMemory& m : file.memories) memories.push_back(m.memory.settings);
+  if (peaks) {
+    memories = WithAdded(o.replace ? std::vector<ReceiverSettings>{} : MemoriesOf(current->bank), file.memories,
+                         file.left_out);
+  } else {
+    for (const ImportedMemory& m : file.memories) memories.push_back(m.memory.settings);
+  }
   const MemoryBank bank = BankOf(memories);
 
   ListWhatHappened(file);

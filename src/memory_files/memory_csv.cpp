@@ -171,7 +171,7 @@ MemoryFile ReadMemoryFile(std::string_view text) {
       continue;
     }
     mapping.memory->notes.insert(mapping.memory->notes.begin(), notes.begin(), notes.end());
-    taken.push_back({OrderOf(number), what, {row->line, std::move(*mapping.memory)}});
+    taken.push_back({OrderOf(number), what, {row->line, std::move(*mapping.memory), 0}});
   }
   std::stable_sort(taken.begin(), taken.end(),
                    [](const Candidate& a, const Candidate& b) { return a.order < b.order; });

@@ -26,6 +26,7 @@ inline constexpr const char* kPlainHeader[] = {"Number", "Name", "Frequency", "M
 struct ImportedMemory {
   int line = 0;                  // where its row starts in the file
   MappedMemory memory;
+  int number = 0;                // the memory it becomes, when not its place in the file's order
 };
 
 struct LeftOut {

@@ -242,7 +242,8 @@ Reason MapStep(Draft& d) {
 Reason MapName(Draft& d) {
   d.settings.tag = PanelName(d.foreign.name, d.notes);
   if (d.settings.tag.empty()) {
-    d.settings.tag = FileNumberText(d.settings.frequency);
+    // The frequency as given: the grid may leave the float a hair off it.
+    d.settings.tag = FileNumberText(static_cast<float>(static_cast<double>(d.hz) / 1e6));
     d.notes.push_back("no name, named by its frequency");
   }
   return std::nullopt;

@@ -32,7 +32,7 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"platform", {"base", "seams", "screen", "input", "net", "platform"}},
     {"sim", {"base", "seams", "sim"}},
     {"scan", {"base", "seams", "desk", "scan"}},
-    {"memory_files", {"base", "seams", "state", "link", "input", "desk", "memory_files"}},
+    {"memory_files", {"base", "seams", "state", "link", "input", "desk", "scan", "memory_files"}},
     {"rec", {"base", "seams", "desk", "scan", "rec"}},
     {"app",
      {"base", "seams", "screen", "state", "link", "input", "net", "desk", "panel", "platform", "sim",
