@@ -48,7 +48,10 @@ const OtherProgram kPrograms[] = {
      "is locked", true},
     {"picocom", "Debian package picocom",
      [](const std::string& path) { return "picocom -b 1200 " + ShellQuote(path) + "; sleep 5"; },
-     "Terminal ready", "FATAL: cannot lock", false},
+     // As root the panel's flock refuses it ("cannot lock"); an ordinary user
+     // is stopped a step earlier by the line's TIOCEXCL ("cannot open ...:
+     // Device or resource busy").
+     "Terminal ready", "FATAL: cannot ", false},
 };
 
 class StableLinkLock : public ::testing::Test {
