@@ -122,15 +122,24 @@ void CarryOut(Program& p, std::optional<Held<T>>& slot, Change change) {
 void CarryOutHeldSets(Program& p) {
   HeldSets& held = p.remote.held;
   if (held.Empty() || !p.remote.at_command_wait || p.link.MsUntilDrained() > 0) return;
-  held.DropOverruled(MarkOf(p.live, p.vfos));
-  // The VFO first: the other sets are meant for the VFO the program chose.
-  CarryOut(p, held.vfo, SwitchVfo);
-  CarryOut(p, held.frequency_hz, TuneTo);
-  CarryOut(p, held.mode, ChangeMode);
-  CarryOut(p, held.af, ChangeAf);
-  CarryOut(p, held.agc, ChangeAgc);
-  CarryOut(p, held.cw_pitch, ChangeCwPitch);
-  CarryOut(p, held.speaker_mute, ChangeSpeakerMute);
+  bool first = true;
+  auto carry_out = [&](HeldSets& stage) {
+    // Only the first stage is weighed against the panel as it stands: the
+    // later ones follow the earlier ones' changes.
+    if (first) stage.DropOverruled(MarkOf(p.live, p.vfos));
+    first = false;
+    // The VFO first: the other sets are meant for the VFO the program chose.
+    CarryOut(p, stage.vfo, SwitchVfo);
+    CarryOut(p, stage.frequency_hz, TuneTo);
+    CarryOut(p, stage.mode, ChangeMode);
+    CarryOut(p, stage.af, ChangeAf);
+    CarryOut(p, stage.agc, ChangeAgc);
+    CarryOut(p, stage.cw_pitch, ChangeCwPitch);
+    CarryOut(p, stage.speaker_mute, ChangeSpeakerMute);
+  };
+  // A burst of sets and V: each in the order its V came.
+  for (HeldSets& stage : held.TakeEarlierStages()) carry_out(stage);
+  carry_out(held);
   p.remote.sets_clear_through = held.settled_through();
   p.console.Show();
 }

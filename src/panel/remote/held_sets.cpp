@@ -1,6 +1,7 @@
 #include "panel/remote/held_sets.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace korvanta {
 namespace {
@@ -24,7 +25,22 @@ SettingsMark MarkOf(const LiveSettings& live, const VfoBank& vfos) {
 
 void HeldSets::HoldFrequency(std::int64_t hz, const SettingsMark& now) { Hold(frequency_hz, hz, now); }
 void HeldSets::HoldMode(HeldMode value, const SettingsMark& now) { Hold(mode, value, now); }
-void HeldSets::HoldVfo(net::Vfo value, const SettingsMark& now) { Hold(vfo, value, now); }
+void HeldSets::HoldVfo(net::Vfo value, const SettingsMark& now) {
+  // What waits for the VFO before goes out before the switch, not after it.
+  if (HoldsBesidesVfo()) {
+    HeldSets stage = *this;
+    stage.earlier_.clear();
+    earlier_.push_back(std::move(stage));
+    frequency_hz.reset();
+    mode.reset();
+    vfo.reset();
+    af.reset();
+    agc.reset();
+    cw_pitch.reset();
+    speaker_mute.reset();
+  }
+  Hold(vfo, value, now);
+}
 void HeldSets::HoldAf(double level, const SettingsMark& now) { Hold(af, level, now); }
 void HeldSets::HoldAgc(net::Agc value, const SettingsMark& now) { Hold(agc, value, now); }
 void HeldSets::HoldCwPitch(int hz, const SettingsMark& now) { Hold(cw_pitch, hz, now); }
@@ -42,9 +58,17 @@ void HeldSets::DropOverruled(const SettingsMark& now) {
   DropUnless(speaker_mute, [&](const SettingsMark& m) { return m.volume == now.volume && m.vfo == now.vfo; });
 }
 
-bool HeldSets::Empty() const {
-  return !frequency_hz && !mode && !vfo && !af && !agc && !cw_pitch && !speaker_mute;
+bool HeldSets::HoldsBesidesVfo() const {
+  return frequency_hz || mode || af || agc || cw_pitch || speaker_mute;
 }
+
+bool HeldSets::Empty() const { return earlier_.empty() && !vfo && !HoldsBesidesVfo(); }
+
+bool HeldSets::ChangesSetUp() const {
+  return !earlier_.empty() || frequency_hz || mode || vfo || agc || cw_pitch;
+}
+
+std::vector<HeldSets> HeldSets::TakeEarlierStages() { return std::exchange(earlier_, {}); }
 
 std::uint64_t HeldSets::settled_through() const {
   std::uint64_t lowest = tickets_;
@@ -55,6 +79,7 @@ std::uint64_t HeldSets::settled_through() const {
   LowerTo(lowest, agc);
   LowerTo(lowest, cw_pitch);
   LowerTo(lowest, speaker_mute);
+  for (const HeldSets& stage : earlier_) lowest = std::min(lowest, stage.settled_through());
   return lowest;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "net/rig_control.h"
 #include "state/receiver_settings.h"
@@ -56,6 +57,13 @@ class HeldSets {
   void DropOverruled(const SettingsMark& now);
 
   bool Empty() const;
+  // A set held that changes what the receiver measures (all but the volume
+  // and the mute).
+  bool ChangesSetUp() const;
+  // The sets taken before a V that is still held, stage by stage: each
+  // stage is carried out (its VFO first) before the sets taken after it, so
+  // that every set acts on the VFO that was current when it was sent.
+  std::vector<HeldSets> TakeEarlierStages();
   // The ticket of the last set taken; 0 before the first.
   std::uint64_t last_ticket() const { return tickets_; }
   // Every set with a ticket up to this one has been carried out or dropped.
@@ -77,7 +85,10 @@ class HeldSets {
     slot = Held<T>{value, now, first};
   }
 
+  bool HoldsBesidesVfo() const;
+
   std::uint64_t tickets_ = 0;
+  std::vector<HeldSets> earlier_;
 };
 
 }  // namespace korvanta

@@ -145,7 +145,7 @@ std::optional<float> PanelAsRig::CurrentStrength() const {
   // A reading from before the last setting command sent, or with a change
   // of what the receiver measures still held, is the old set-up's.
   if (remote.last_strength_setup != program_.link.setup()) return std::nullopt;
-  if (held.frequency_hz || held.mode || held.vfo || held.agc || held.cw_pitch) return std::nullopt;
+  if (held.ChangesSetUp()) return std::nullopt;
   return remote.last_strength;
 }
 

@@ -15,6 +15,7 @@
 #include "panel/remote/carry_out.h"
 #include "panel/strength_lines.h"
 #include "program_fixture.h"
+#include "state/frequency_hz.h"
 #include "state/settings_text.h"
 
 namespace korvanta::testing {
@@ -148,6 +149,40 @@ TEST_F(RemoteRigTest, ModeVfoAndVolumeActAsTheirKeys) {
   EXPECT_EQ(rig.program.vfos.active, 'B');
   EXPECT_EQ(Shown(17), kRow17B);
   EXPECT_EQ(rig.port.TakeWritten().size(), 31u);  // the full resend, as Tab
+}
+
+// A burst of sets and V from one client, held while the line still sends or
+// the operator is busy, is carried out in the order sent: each set acts on
+// the VFO that was current when it was sent.
+TEST_F(RemoteRigTest, ABurstOfSetsAndVfoSwitchesActsInTheOrderSent) {
+  for (const bool operator_busy : {false, true}) {
+    SCOPED_TRACE(operator_busy ? "operator busy" : "line busy");
+    rig.program.remote.at_command_wait = !operator_busy;
+    EXPECT_EQ(Ask("F 7010000"), "RPRT 0\n");
+    EXPECT_EQ(Ask("V VFOB"), "RPRT 0\n");
+    EXPECT_EQ(Ask("F 9010000"), "RPRT 0\n");
+    EXPECT_EQ(Ask("V VFOA"), "RPRT 0\n");
+    EXPECT_EQ(Ask("v"), "VFOA\n");
+    rig.program.remote.at_command_wait = true;
+    LineDrains();
+    CarryOutHeldSets(rig.program);
+    EXPECT_TRUE(rig.program.remote.held.Empty());
+    EXPECT_EQ(rig.program.vfos.active, 'A');
+    EXPECT_EQ(FrequencyHz(rig.program.live), 7010000);
+    EXPECT_EQ(FrequencyHz(rig.program.vfos.b), 9010000);
+    EXPECT_EQ(Ask("f"), "7010000\n");
+    EXPECT_EQ(Ask("f VFOB"), "9010000\n");
+    // Back to where the next case starts.
+    LineDrains();
+    EXPECT_EQ(Ask("F 1390000"), "RPRT 0\n");
+    LineDrains();
+    EXPECT_EQ(Ask("V VFOB"), "RPRT 0\n");
+    LineDrains();
+    EXPECT_EQ(Ask("F 1390000"), "RPRT 0\n");
+    LineDrains();
+    EXPECT_EQ(Ask("V VFOA"), "RPRT 0\n");
+    LineDrains();
+  }
 }
 
 // A program's mode set redraws the status line's mode cell whole: the

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace korvanta {
 namespace {
 
@@ -69,9 +71,10 @@ TEST(HeldSets, ASettingChangedSinceKeepsItsChange) {
   for (const Case& c : cases) {
     HeldSets held;
     const SettingsMark then = Standing();
+    // The VFO first: sets before a V would be a stage of their own.
+    held.HoldVfo(net::Vfo::kB, then);
     held.HoldFrequency(14'074'000, then);
     held.HoldMode({net::Mode::kUsb, 2400}, then);
-    held.HoldVfo(net::Vfo::kB, then);
     held.HoldAf(0.5, then);
     held.HoldAgc(net::Agc::kSlow, then);
     held.HoldCwPitch(600, then);
@@ -85,6 +88,39 @@ TEST(HeldSets, ASettingChangedSinceKeepsItsChange) {
     EXPECT_EQ(held.agc.has_value(), c.agc) << c.what;
     EXPECT_EQ(held.cw_pitch.has_value(), c.pitch) << c.what;
   }
+}
+
+// Sets before a V are a stage of their own, carried out before it; the
+// tickets they stand for count as waiting until then.
+TEST(HeldSets, SetsBeforeAVfoSwitchWaitAsAnEarlierStage) {
+  HeldSets held;
+  const SettingsMark now = Standing();
+  held.HoldFrequency(7'010'000, now);  // 1
+  held.HoldVfo(net::Vfo::kB, now);     // 2
+  held.HoldFrequency(9'010'000, now);  // 3
+  held.HoldVfo(net::Vfo::kA, now);     // 4
+  EXPECT_TRUE(held.ChangesSetUp());
+  EXPECT_EQ(held.settled_through(), 0u);
+  ASSERT_TRUE(held.vfo.has_value());
+  EXPECT_EQ(held.vfo->value, net::Vfo::kA);
+  EXPECT_FALSE(held.frequency_hz.has_value());
+  std::vector<HeldSets> stages = held.TakeEarlierStages();
+  ASSERT_EQ(stages.size(), 2u);
+  EXPECT_FALSE(stages[0].vfo.has_value());
+  EXPECT_EQ(stages[0].frequency_hz->value, 7'010'000);
+  EXPECT_EQ(stages[1].vfo->value, net::Vfo::kB);
+  EXPECT_EQ(stages[1].frequency_hz->value, 9'010'000);
+  EXPECT_EQ(held.settled_through(), 3u);  // the stages are out of the bank
+  // A V alone, or with only its own sets after it, makes no stage.
+  HeldSets single;
+  single.HoldVfo(net::Vfo::kB, now);
+  single.HoldFrequency(9'010'000, now);
+  single.HoldVfo(net::Vfo::kA, now);
+  EXPECT_EQ(single.TakeEarlierStages().size(), 1u);
+  HeldSets alone;
+  alone.HoldVfo(net::Vfo::kB, now);
+  alone.HoldVfo(net::Vfo::kA, now);
+  EXPECT_TRUE(alone.TakeEarlierStages().empty());
 }
 
 // A set taken after the operator's change is newer than it, and wins.
