@@ -102,9 +102,10 @@ std::string Station(const Session& s, std::int64_t utc_ms) {
   return name.empty() ? MemoryNameAt(s.memories, s.set_up.hz) : name;
 }
 
-void StartTake(Session& s, const std::string& why, std::int64_t utc_ms, bool with_pre_roll = true) {
+void StartTake(Session& s, const std::string& why, std::int64_t utc_ms,
+               std::optional<std::int64_t> from_utc_ms = std::nullopt) {
   if (s.recorder.Recording()) return;
-  s.recorder.Start({utc_ms, s.set_up.hz, s.set_up.mode, Station(s, utc_ms)}, why, utc_ms, with_pre_roll);
+  s.recorder.Start({utc_ms, s.set_up.hz, s.set_up.mode, Station(s, utc_ms)}, why, utc_ms, from_utc_ms);
   s.recording_for = why;
   s.log.Line(utc_ms, "start " + s.recorder.CurrentPath() + " (" + why + ")");
 }
@@ -186,7 +187,9 @@ void Timers(Session& s, std::int64_t utc_ms) {
         break;
       }
       case TimerStep::kStartRecording:
-        StartTake(s, "timer " + e.name, utc_ms, false);
+        // From its moment, or from now when late (the audio before belongs
+        // to the set-up before the tuning).
+        StartTake(s, "timer " + e.name, utc_ms, a.late ? utc_ms : a.occurrence.record_from_ms);
         if (a.late) {
           s.recorder.Note({utc_ms, 0, "late", 0, "", std::nullopt, "started after " + IsoUtcText(a.occurrence.start_ms)});
           s.log.Line(utc_ms, "late " + name + ": recording from " + IsoUtcText(utc_ms), true);

@@ -21,11 +21,18 @@ std::string Recorder::FreeName(const std::string& wanted) const {
 }
 
 void Recorder::Start(const NameFields& fields, const std::string& started_by, std::int64_t utc_ms,
-                     bool with_pre_roll) {
+                     std::optional<std::int64_t> from_utc_ms) {
   if (Recording()) return;
   fields_ = fields;
-  if (!with_pre_roll) pre_roll_.Take();
-  const std::size_t held = pre_roll_.Frames();
+  std::vector<std::int16_t> held_samples = pre_roll_.Take();
+  std::size_t held = held_samples.size() / static_cast<std::size_t>(s_.channels);
+  if (from_utc_ms) {
+    const std::int64_t wanted = std::max<std::int64_t>(0, (utc_ms - *from_utc_ms) * s_.rate / 1000);
+    const std::size_t keep = std::min(held, static_cast<std::size_t>(wanted));
+    held_samples.erase(held_samples.begin(),
+                       held_samples.begin() + static_cast<std::ptrdiff_t>((held - keep) * static_cast<std::size_t>(s_.channels)));
+    held = keep;
+  }
   const std::int64_t first_ms = utc_ms - static_cast<std::int64_t>(held) * 1000 / s_.rate;
   NameFields named = fields;
   named.utc_ms = first_ms;
@@ -38,7 +45,6 @@ void Recorder::Start(const NameFields& fields, const std::string& started_by, st
   OpenPart(first_ms);
   Note({first_ms, 0, "start", fields.hz, fields.mode, std::nullopt, started_by});
   if (!fields.station.empty()) Note({first_ms, 0, "station", fields.hz, fields.mode, std::nullopt, fields.station});
-  const std::vector<std::int16_t> held_samples = pre_roll_.Take();
   Write(held_samples, utc_ms);
 }
 

@@ -43,12 +43,13 @@ class Recorder {
   // Every block captured, `utc_ms` the time of its last frame. Written when
   // a take is open, else kept in the pre-roll.
   void Audio(std::span<const std::int16_t> samples, std::int64_t utc_ms);
-  // Opens a take, with the pre-roll in front when `with_pre_roll` (a
-  // trigger's take; a timer's has its own margin and starts on time);
+  // Opens a take with the pre-roll in front (a trigger's take), or with
+  // only the part of it from `from_utc_ms` on (a timer's, which starts on
+  // its moment, to the frame, though the block that saw it came later);
   // `started_by` is "manual", "trigger rf", "timer NAME", ... The name
   // carries the time of its first frame.
   void Start(const NameFields& fields, const std::string& started_by, std::int64_t utc_ms,
-             bool with_pre_roll = true);
+             std::optional<std::int64_t> from_utc_ms = std::nullopt);
   // A line for the open take's sidecar at the current sample.
   void Note(SidecarLine line);
   // Ends the take; `mark` adds "partial" (cut short) when not empty.

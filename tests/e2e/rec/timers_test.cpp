@@ -199,7 +199,9 @@ TEST_F(RecordTimersThroughThePanel, TunedTwentySecondsBeforeAndRecordedFromFifte
   ASSERT_GE(sidecar.size(), 2u);
   const std::optional<double> start_ms = MsAfter(sidecar[1], "2027-03-28T00:59:45");
   ASSERT_TRUE(start_ms) << sidecar[1];
-  EXPECT_LT(*start_ms, 150.0) << sidecar[1];
+  // Its first frame is the one captured at 00:59:45, to the millisecond,
+  // though the block that saw the moment ended up to 100 ms later.
+  EXPECT_LT(*start_ms, 2.0) << sidecar[1];
   EXPECT_TRUE(Find(log, " done \"Change\""));
   // While it ran the speaker was silent (volume 0) and the line level left
   // alone; at its end the volume came back (the settings' 48).

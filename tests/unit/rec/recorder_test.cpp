@@ -141,14 +141,26 @@ TEST(Recorder, ASecondTakeInTheSameSecondGetsANumber) {
 }
 
 
-TEST(Recorder, ATimersTakeStartsOnItsTimeWithoutThePreRoll) {
-  MemoryFiles files;
-  Recorder r(Small(), files);
-  r.Audio(Ramp(0, 30), kT);
-  r.Start({0, 9580000, "AM", ""}, "timer News", kT, false);
-  r.Audio(Ramp(30, 10), kT + 1000);
-  r.Stop(kT + 1000);
-  EXPECT_EQ(files.sounds["130000_9580.flac"], Ramp(30, 10));
+TEST(Recorder, ATimersTakeStartsOnItsMomentToTheFrame) {
+  struct Case {
+    std::int64_t from_ms;  // before the block that saw it
+    std::vector<std::int16_t> expected;
+    const char* name;
+  };
+  const Case cases[] = {
+      {kT - 700, Ramp(23, 17), "125959_9580.flac"},   // 0.7 s of the pre-roll: 7 frames
+      {kT, Ramp(30, 10), "130000_9580.flac"},         // none of it
+      {kT - 9000, Ramp(10, 30), "125958_9580.flac"},  // more than it holds: all of it
+  };
+  for (const Case& c : cases) {
+    MemoryFiles files;
+    Recorder r(Small(), files);
+    r.Audio(Ramp(0, 30), kT);
+    r.Start({0, 9580000, "AM", ""}, "timer News", kT, c.from_ms);
+    r.Audio(Ramp(30, 10), kT + 1000);
+    r.Stop(kT + 1000);
+    EXPECT_EQ(files.sounds[c.name], c.expected) << c.name;
+  }
 }
 
 }  // namespace
