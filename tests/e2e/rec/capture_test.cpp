@@ -117,6 +117,27 @@ TEST(RecordCapture, TheRfTriggerKeepsTheOnsetInThePreRoll) {
   EXPECT_NE(done.out.find("1 take(s) kept"), std::string::npos) << done.out;
 }
 
+// SSB and CW barely move the strength: the af trigger starts on the audio.
+TEST(RecordCapture, TheAfTriggerStartsOnTheAudioWithItsOnsetInThePreRoll) {
+  TempDir dir;
+  const std::vector<std::int16_t> card = ToneAt(3 * kRate, 4 * kRate, 20 * kRate, kRate);
+  const std::filesystem::path conf = TestSoundCard(dir.path(), card);
+  ScriptedRigServer rig(ReceiverWith([](double) { return -40; }));
+  std::filesystem::create_directory(dir.path() / "out");
+  const Finished done = RunInDir(
+      WithCard(conf, Rec(rig.port(), {"--trigger", "af", "--open", "-30", "--confirm", "3", "--hang", "0.5",
+                                      "--pre-roll", "2", "--duration", "6", "out"})),
+      dir.path());
+  ASSERT_EQ(done.status, 0) << done.err;
+  const std::vector<std::filesystem::path> files = Recordings(dir.path() / "out");
+  ASSERT_EQ(files.size(), 1u) << done.out;
+  const Decoded d = Decode(files[0]);
+  const std::size_t onset = FirstLoud(d.samples);
+  EXPECT_GT(onset, 0u);
+  EXPECT_LE(onset, 2u * kRate);
+  EXPECT_NE(ReadText(files[0].string() + ".csv").find(",0,start,9580000,AM,,,,trigger af\r\n"), std::string::npos);
+}
+
 // Readings counted toward --confirm belong to one frequency. The server
 // answers by the question's number: strong for the first four strength
 // reads, weak after; in the first case the receiver has moved to 9580 kHz by
