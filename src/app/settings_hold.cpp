@@ -20,7 +20,15 @@ std::string Seconds(int ms) { return std::to_string((ms + 999) / 1000) + " s"; }
 
 std::unique_ptr<DirectoryLock> HoldSettingsDirectory(FileSystem& files, const std::string& dir, bool make_dir,
                                                      int patience_ms) {
-  if (make_dir) files.MakeDirectories(dir);
+  if (make_dir) {
+    // What stands in the way (a link at the folder's name, no permission)
+    // is the save's to tell, as it always was: the panel runs, held through
+    // what can be opened.
+    try {
+      files.MakeDirectories(dir);
+    } catch (const FileError&) {
+    }
+  }
   auto hold = std::make_unique<DirectoryLock>(dir);
   const DirectoryLock::Hold held = hold->HoldShared(patience_ms, [&](const std::vector<pid_t>& holders) {
     std::fprintf(stderr, "korvanta: %s is being written by %s: waiting up to %s for it to end\n", dir.c_str(),

@@ -14,7 +14,8 @@ namespace korvanta {
 inline constexpr int kSettingsHoldPatienceMs = 5000;
 
 // Makes the directory first (0700) when `make_dir` (the user's data
-// directory, on a first run), so that there is something to hold. While an
+// directory, on a first run), so that there is something to hold; what
+// keeps it from being made is left for the save to tell. While an
 // import holds it, says so on standard error (the terminal is not taken yet)
 // and waits up to `patience_ms` for the import to end; throws a runtime_error
 // naming the holder when it has not ended by then, before anything is read.

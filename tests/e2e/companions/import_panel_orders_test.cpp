@@ -298,5 +298,29 @@ TEST(ImportAndPanel, EveryOrderEndsWithOneRefusedAndNothingLost) {
   }
 }
 
+// A link standing at the data directory's name is not made into a folder,
+// and the panel starts as before, held through the link; the save refuses it
+// and says so, as it always has.
+TEST(ImportAndPanel, ALinkAtTheDataDirectorysNameStillHoldsAndStarts) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "data");
+  std::filesystem::create_directories(dir.path() / "elsewhere");
+  std::filesystem::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "data" / "korvanta");
+  dir.Write("wwv.csv", kWwvCsv);
+  SimProcess sim(dir.path());
+  ASSERT_TRUE(sim.running());
+  TmuxSession pane("exec " + Environment(dir.path()) + Program("korvanta-e2e", {}), dir.path(), 160, 25);
+  ASSERT_TRUE(pane.WaitForRow(2, kTitleWithReceiver, kDeadlineMs)) << Dump(pane);
+  const Finished refused =
+      RunInDir(Environment(dir.path()) + Program("korvanta-mem", {"import", "wwv.csv"}), dir.path());
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("is in use by korvanta-e2e (process " + std::to_string(pane.PanePid()) + ")"),
+            std::string::npos)
+      << refused.err;
+  pane.SendKey("q");
+  EXPECT_TRUE(pane.WaitForText(" Settings not saved: directory is a link (error 75). Q tries again.")) << Dump(pane);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "elsewhere" / "KORVAHST.DAT"));
+}
+
 }  // namespace
 }  // namespace korvanta::testing
