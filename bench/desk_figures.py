@@ -59,14 +59,7 @@ def key_to_screen(build, extra, keys, rng):
         if panel.wait_for(panel_rows.complete, 15) is None:
             raise SystemExit("the panel found no receiver")
         panel.pump(time.time() + 1)
-        last = time.time()
-        for _ in range(keys):
-            panel.pump(last + rng.uniform(0.150, 0.450))
-            want = panel_rows.frequency(panel.screen) + panel_rows.step(panel.screen)
-            last = panel.send(panel.up_key())
-            seen = panel.wait_for(lambda s: panel_rows.frequency(s) == want, 3)
-            if seen is not None:
-                samples.append((seen - last) * 1000)
+        samples = panel.up_key_to_screen(keys, rng)
     finally:
         panel.stop()
         rig.close()

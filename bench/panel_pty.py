@@ -10,6 +10,7 @@ import struct
 import termios
 import time
 
+import panel_rows
 from vt_screen import Screen
 
 
@@ -100,6 +101,20 @@ class PanelOnPty:
 
     def up_key(self):
         return b"\x1bOA" if self.app_cursor else b"\x1b[A"
+
+    def up_key_to_screen(self, keys, rng):
+        """The Up key `keys` times at random phases (150-450 ms apart): ms
+        from each key to the frequency row showing the step up."""
+        samples = []
+        last = time.time()
+        for _ in range(keys):
+            self.pump(last + rng.uniform(0.150, 0.450))
+            want = panel_rows.frequency(self.screen) + panel_rows.step(self.screen)
+            last = self.send(self.up_key())
+            seen = self.wait_for(lambda s: panel_rows.frequency(s) == want, 3)
+            if seen is not None:
+                samples.append((seen - last) * 1000)
+        return samples
 
     def children(self):
         """The started program's own children (the panel, under a tracer)."""

@@ -108,19 +108,6 @@ class Pollers:
             t.join()
 
 
-def keys_to_screen(panel, keys, rng):
-    samples = []
-    last = time.time()
-    for _ in range(keys):
-        panel.pump(last + rng.uniform(0.150, 0.450))
-        want = panel_rows.frequency(panel.screen) + panel_rows.step(panel.screen)
-        last = panel.send(panel.up_key())
-        seen = panel.wait_for(lambda s: panel_rows.frequency(s) == want, 3)
-        if seen is not None:
-            samples.append((seen - last) * 1000)
-    return samples
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default="build")
@@ -154,12 +141,12 @@ def main():
         for where in ("127.0.0.1", HOSTS[0]):
             rate, lat = reads_per_second(where, port, args.reads)
             out(f"reads a second from {where}", f"{rate:.0f} (answer {med_p90(lat, 3, ' ms')})")
-        out("Up key to screen, no client", med_p90(keys_to_screen(panel, args.keys, rng), 1, " ms"))
+        out("Up key to screen, no client", med_p90(panel.up_key_to_screen(args.keys, rng), 1, " ms"))
         pollers = Pollers(port, 16, rng)
         time.sleep(1.5)
         try:
             out("Up key to screen, 16 remote clients polling",
-                med_p90(keys_to_screen(panel, args.keys, rng), 1, " ms"))
+                med_p90(panel.up_key_to_screen(args.keys, rng), 1, " ms"))
         finally:
             pollers.close()
     finally:
