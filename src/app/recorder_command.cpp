@@ -3,8 +3,6 @@
 // server (a panel's --listen port, or Hamlib's rigctld).
 #include "app/recorder_command.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +24,7 @@
 #include "platform/files/posix_append_file.h"
 #include "platform/signals/stop_request.h"
 #include "platform/sockets/tcp_line_client.h"
+#include "platform/terminal/terminal_output.h"
 #include "rec/audio_level.h"
 #include "rec/level_trigger.h"
 #include "rec/recorder.h"
@@ -269,7 +268,7 @@ int Record(const RecOptions& o, std::optional<TimerRunner> timers, const scan::S
             std::nullopt, std::nullopt, false, false, "", -120, std::nullopt};
 
   StopRequest stop;
-  const bool show_progress = ::isatty(STDERR_FILENO) == 1;
+  const bool show_progress = StandardErrorIsTerminal();
   std::vector<std::int16_t> block(capture.period_frames() * capture.channels());
   const std::int64_t start_mono = MonotonicMs();
   std::uint64_t frames_read = 0;
