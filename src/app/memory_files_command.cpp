@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,10 +15,12 @@
 #include "app/companion_arguments.h"
 #include "app/config_directory.h"
 #include "app/config_file.h"
+#include "app/schedule_file.h"
 #include "app/settings_directory.h"
 #include "base/terminal_safe_text.h"
 #include "memory_files/memory_csv.h"
 #include "memory_files/scan_peaks.h"
+#include "scan/schedule_names.h"
 #include "memory_files/settings_memories.h"
 #include "panel/settings_save.h"
 #include "platform/files/directory_lock.h"
@@ -33,7 +36,7 @@ using namespace korvanta::memory_files;
 
 constexpr const char* kUsage =
     "usage: korvanta-mem [-d DIR] export --format chirp|csv [FILE]\n"
-    "       korvanta-mem [-d DIR] import [--dry-run] [--replace] FILE\n"
+    "       korvanta-mem [-d DIR] import [--dry-run] [--replace] [--schedule FILE] FILE\n"
     "  -d, --dir DIR   the settings directory (default: the panel's: korvanta.conf's dir,\n"
     "                  else the current directory when KORVAHST.DAT is there,\n"
     "                  else $XDG_DATA_HOME/korvanta)\n"
@@ -41,6 +44,8 @@ constexpr const char* kUsage =
     "  --dry-run       show what the import would change, and change nothing\n"
     "  --replace       a korvanta-scan file's peaks become the memories (without it\n"
     "                  they are added after the memories there are)\n"
+    "  --schedule F    name a band scan's peaks from an EiBi schedule when its file\n"
+    "                  names none\n"
     "  -h, --help      this text\n"
     "  -V, --version   the version\n";
 
@@ -52,6 +57,7 @@ struct Options {
   std::string file;
   bool dry_run = false;
   bool replace = false;
+  std::string schedule;     // names a band scan's peaks
 };
 
 // Every line goes out cleaned: parts of it come from files (names, fields,
@@ -81,6 +87,8 @@ Options ParseOptions(int argc, char** argv) {
       o.dry_run = true;
     } else if (arg == "--replace") {
       o.replace = true;
+    } else if (arg == "--schedule") {
+      o.schedule = args.Value();
     } else if (arg.size() > 1 && arg[0] == '-') {
       UsageError("unknown option " + arg);
     } else {
@@ -93,6 +101,7 @@ Options ParseOptions(int argc, char** argv) {
     if (o.format != "chirp" && o.format != "csv") UsageError("export needs --format chirp or --format csv");
     if (o.dry_run) UsageError("--dry-run is for import");
     if (o.replace) UsageError("--replace is for import");
+    if (!o.schedule.empty()) UsageError("--schedule is for import");
     if (words.size() > 2) UsageError("export writes one FILE");
   } else if (o.command == "import") {
     if (!o.format.empty()) UsageError("import tells the format from the file's header");
@@ -204,9 +213,20 @@ int Import(const Options& o) {
   // A band scan's peaks are added to the memories there are; another
   // program's memory file becomes the bank.
   const bool peaks = ScanFileOf(*input).has_value();
+  if (!o.schedule.empty() && !peaks) {
+    return Fail("--schedule names a band scan's peaks, and " + o.file + " is not a file of korvanta-scan's; nothing was changed");
+  }
+  std::unique_ptr<scan::ScheduleNames> schedule;
+  if (!o.schedule.empty()) {
+    try {
+      schedule = std::make_unique<scan::ScheduleNames>(ReadScheduleBytesOrThrow(o.schedule).bytes);
+    } catch (const std::runtime_error& problem) {
+      return Fail(std::string(problem.what()) + "; nothing was changed");
+    }
+  }
   MemoryFile file;
   try {
-    file = peaks ? ReadScanPeaks(*input) : ReadMemoryFile(*input);
+    file = peaks ? ReadScanPeaks(*input, schedule.get()) : ReadMemoryFile(*input);
   } catch (const NotUnderstood& problem) {
     return Fail(o.file + ": " + problem.what() + "; nothing was changed");
   }

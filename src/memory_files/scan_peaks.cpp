@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -10,7 +11,9 @@
 #include "base/terminal_safe_text.h"
 #include "memory_files/csv_rows.h"
 #include "memory_files/name_codes.h"
+#include "desk/utc_time.h"
 #include "scan/peaks.h"
+#include "scan/schedule_names.h"
 #include "state/memory_bank.h"
 
 namespace korvanta::memory_files {
@@ -55,7 +58,21 @@ struct Peak {
   std::int64_t hz = 0;
   std::int64_t step_hz = 0;  // 0: none known
   std::string station;
+  std::optional<std::int64_t> utc_ms;
 };
+
+// "2026-12-26T03:04:05.120Z", as korvanta-scan writes its times.
+std::optional<std::int64_t> UtcMs(const std::string& text) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
+  char end = 0;
+  if (text.size() != 24 || std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%3d%c", &year, &month, &day, &hour,
+                                       &minute, &second, &ms, &end) != 8 || end != 'Z') {
+    return std::nullopt;
+  }
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return std::nullopt;
+  const std::int64_t days = DaysFromCivil({year, month, day});
+  return ((days * 24 + hour) * 60 + minute) * 60'000 + second * 1000 + ms;
+}
 
 // The last pass that measured as many points as the first (a pass starts
 // again at the first frequency); the only pass when there is one.
@@ -88,7 +105,7 @@ std::optional<ScanFile> ScanFileOf(std::string_view text) {
   return std::nullopt;
 }
 
-MemoryFile ReadScanPeaks(std::string_view text) {
+MemoryFile ReadScanPeaks(std::string_view text, const scan::StationNames* names) {
   const CsvText csv = ReadCsv(text);
   const std::optional<ScanFile> kind = ScanFileOf(text);
   if (!kind) throw NotUnderstood("not a file of korvanta-scan's (frequency_hz,utc,db,step_hz,station or frequency_hz,utc,raw,db)");
@@ -98,6 +115,7 @@ MemoryFile ReadScanPeaks(std::string_view text) {
   std::vector<int> lines;
   std::vector<std::int64_t> hz;
   std::vector<double> db;
+  std::vector<std::optional<std::int64_t>> utc;
   for (auto row = std::next(csv.rows.begin()); row != csv.rows.end(); ++row) {
     const std::string hz_text = Field(at, *row, "frequency_hz");
     const std::optional<std::int64_t> row_hz = Hz(hz_text);
@@ -109,11 +127,12 @@ MemoryFile ReadScanPeaks(std::string_view text) {
     }
     if (*kind == ScanFile::kPeaks) {
       const std::optional<std::int64_t> step = Hz(Field(at, *row, "step_hz"));
-      peaks.push_back({row->line, *row_hz, step.value_or(0), Field(at, *row, "station")});
+      peaks.push_back({row->line, *row_hz, step.value_or(0), Field(at, *row, "station"), UtcMs(Field(at, *row, "utc"))});
     } else {
       lines.push_back(row->line);
       hz.push_back(*row_hz);
       db.push_back(*row_db);
+      utc.push_back(UtcMs(Field(at, *row, "utc")));
     }
   }
   if (*kind == ScanFile::kReadings) {
@@ -122,10 +141,13 @@ MemoryFile ReadScanPeaks(std::string_view text) {
     for (const std::size_t i : pass) pass_db.push_back(db[i]);
     const std::int64_t step = pass.size() > 1 ? std::llabs(hz[pass[1]] - hz[pass[0]]) : 0;
     for (const std::size_t p : scan::StrongestPeaks(pass_db, scan::kPeaksShown, scan::kPeakRiseDb)) {
-      peaks.push_back({lines[pass[p]], hz[pass[p]], step, ""});
+      peaks.push_back({lines[pass[p]], hz[pass[p]], step, "", utc[pass[p]]});
     }
   }
-  for (const Peak& peak : peaks) {
+  for (Peak& peak : peaks) {
+    if (peak.station.empty() && names != nullptr && peak.utc_ms) {
+      peak.station = names->NameAt(peak.hz, scan::PeakToleranceHz(peak.step_hz), *peak.utc_ms);
+    }
     ForeignMemory foreign;
     foreign.name = peak.station;
     foreign.frequency = MhzText(peak.hz, 6);

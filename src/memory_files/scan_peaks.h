@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "memory_files/memory_csv.h"
+#include "scan/station_names.h"
 #include "state/receiver_settings.h"
 
 namespace korvanta::memory_files {
@@ -21,10 +22,11 @@ enum class ScanFile {
 std::optional<ScanFile> ScanFileOf(std::string_view text);
 
 // The peaks, strongest first, each an AM memory on the scan's step (else the
-// largest whose grid holds it), named by its station, else by its frequency. Readings are
-// read by their last complete pass. Rows that cannot be read are left out
-// with their line.
-MemoryFile ReadScanPeaks(std::string_view text);
+// largest whose grid holds it), named by its station: the file's, else the
+// one `names` (a schedule) has on the air there at the reading's time, else
+// by its frequency. Readings are read by their last complete pass. Rows that
+// cannot be read are left out with their line.
+MemoryFile ReadScanPeaks(std::string_view text, const scan::StationNames* names = nullptr);
 
 // `existing` followed by the `additions` not already there (a memory on the
 // same frequency, to the hertz, in the same mode), up to 99: the others are

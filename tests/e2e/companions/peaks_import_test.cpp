@@ -100,6 +100,11 @@ TEST(ScanPeaksIntoMemories, TheBandScansPeakBecomesANamedMemoryAddedToTheBank) {
   EXPECT_EQ(readings.status, 0) << readings.err;
   EXPECT_EQ(dir.Read("other/KORVAHST.DAT"),
             kSettings + kWwv + "9.58,\"9.58\",0,48,48,33306,\"AM\",33,0,\"MEDIUM\",50,.005,0\r\n");
+  // With the schedule the scan had, named as the peaks file names it.
+  const Finished named = RunInDir(Mem("other", {"import", "--replace", "--schedule", "schedule.csv", "scan.csv"}),
+                                  dir.path());
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(dir.Read("other/KORVAHST.DAT"), kSettings + station);
 }
 
 }  // namespace

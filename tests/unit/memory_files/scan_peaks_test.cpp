@@ -3,6 +3,7 @@
 // bank that has memories.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -115,6 +116,29 @@ TEST(ScanPeaks, ReadingsGiveThePeaksOfTheLastCompletePassStrongestFirst) {
     SCOPED_TRACE(c.what);
     ExpectMemories(ReadScanPeaks(c.text), c.peaks);
   }
+}
+
+// A schedule with one station, asked with the reading's own time.
+class OneStation : public scan::StationNames {
+ public:
+  std::string NameAt(std::int64_t hz, std::int64_t tolerance_hz, std::int64_t utc_ms) const override {
+    asked_ms = utc_ms;
+    return std::llabs(hz - 9'410'000) <= tolerance_hz ? "Radio Taiwan Int." : "";
+  }
+  mutable std::int64_t asked_ms = 0;
+};
+
+TEST(ScanPeaks, AScheduleNamesThePeaksTheFileDoesNot) {
+  const OneStation schedule;
+  ExpectMemories(ReadScanPeaks(Readings(1, 9, {{{9410, 15}, {9430, 30}}}), &schedule),
+                 {{9.43f, "9.43", .005f}, {9.41f, "RADIO TAIWAN INT.", .005f}});
+  // 2026-12-26 03:04:05.120 UTC, the readings' time.
+  EXPECT_EQ(schedule.asked_ms, 1'798'254'245'120);
+  // The file's own station wins.
+  ExpectMemories(ReadScanPeaks(kPeaksHeader + "9410000,2026-12-26T03:04:05.120Z,34,5000,RTI\r\n"
+                                              "9410000,2026-12-26T03:04:05.120Z,34,5000,\r\n",
+                               &schedule),
+                 {{9.41f, "RTI", .005f}, {9.41f, "RADIO TAIWAN INT.", .005f}});
 }
 
 TEST(ScanPeaks, AddedAfterTheBankWithoutTwinsUpToTheNinetyNinth) {
