@@ -6,6 +6,7 @@
 
 #include "app/listen_address.h"
 #include "app/settings_directory.h"
+#include "base/terminal_safe_text.h"
 
 namespace korvanta {
 namespace {
@@ -24,14 +25,9 @@ bool IsControl(char byte) {
   return (code < 0x20 && byte != '\t') || code == 0x7f;
 }
 
-// The line as it may be echoed on a terminal: each control byte a "?".
-std::string Cleaned(std::string_view line) {
-  std::string cleaned(line);
-  for (char& byte : cleaned) {
-    if (IsControl(byte) || byte == '\t') byte = '?';
-  }
-  return cleaned;
-}
+// The line as it may be echoed on a terminal: each control byte (and
+// anything else that is not text) a "?".
+std::string Cleaned(std::string_view line) { return TerminalSafeText(line); }
 
 std::string BelowHome(std::string_view value, std::string_view home) {
   if (value.substr(0, 2) != "~/" || home.empty()) return std::string(value);
@@ -163,7 +159,8 @@ ConfigReading ParseConfigText(std::string_view text, std::string_view file_name,
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     const std::string problem = TakeLine(raw, number, home, seen, reading);
     if (!problem.empty()) {
-      reading.problem = Cleaned(file_name) + ":" + std::to_string(number) + ": " + problem;
+      // Names and values are echoed too: none of it acts on the terminal.
+      reading.problem = Cleaned(file_name) + ":" + std::to_string(number) + ": " + Cleaned(problem);
     }
   }
   return reading;

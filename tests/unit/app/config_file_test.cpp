@@ -52,6 +52,8 @@ const ConfigCase kCases[] = {
     {"a control byte in a comment line too", "# \x1b[2J\n", {}, ":1: control byte 0x1b in the line '# ?[2J'"},
     {"DEL", "dir = /srv/ra\x7f\n", {}, ":1: control byte 0x7f in the line 'dir = /srv/ra?'"},
     {"a lone CR inside a line", "port = /dev/a\rb\n", {}, ":1: control byte 0x0d in the line 'port = /dev/a?b'"},
+    {"a direction override in a name is echoed as ?", "po\xe2\x80\xaert = /dev/ttyUSB0\n", {},
+     ":1: unknown setting 'po?rt' (port, listen, listen-allow, listen-secret-file, dir and watch-receiver are known)"},
     {"a tab in a bad line is echoed as ?", "port\t/dev/ttyUSB0\n", {},
      ":1: expected 'name = value', not 'port?/dev/ttyUSB0'"},
     {"watch-receiver yes", "watch-receiver = yes\n", {"", {}, "", true, {}, ""}, ""},
