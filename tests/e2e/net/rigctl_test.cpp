@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -217,6 +218,28 @@ TEST_F(Rigctl, AStrengthReadAfterASetBelongsToTheNewFrequency) {
   const auto fresh_from = readings.begin() + static_cast<std::ptrdiff_t>(query - 1);
   EXPECT_NE(std::find(fresh_from, readings.end(), answered), readings.end()) << "query " << query << "\n" << log;
   EXPECT_EQ(std::find(readings.begin(), fresh_from, answered), fresh_from) << "query " << query << "\n" << log;
+  pane.SendKey("q");
+  EXPECT_TRUE(pane.WaitForExit(10000));
+}
+
+// After a full redraw (Tab here) the resend's answers still come in while
+// the polls go on: each strength read after a set is still the new
+// frequency's. Three points across the station at 9.58 MHz: the middle one
+// is the strongest, on every pass.
+TEST_F(Rigctl, AfterAFullResendEachReadingIsStillItsOwnFrequencys) {
+  SimProcess sim(dir_.path());
+  TmuxSession pane(Panel("", Listening()), dir_.path());
+  ASSERT_TRUE(pane.WaitForRow(2, kTitleWithReceiver, kStartMs)) << Dump(pane);
+  pane.SendKey("Tab");
+  ASSERT_TRUE(pane.WaitForRow(17, " Tab   Switch to VFO A    M)ode  C)W Pitch   A)GC")) << Dump(pane);
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    const std::string answers = Ask("F 9575000 l RAWSTR F 9580000 l RAWSTR F 9585000 l RAWSTR");
+    int below = 0, on = 0, above = 0;
+    ASSERT_EQ(std::sscanf(answers.c_str(), "%d\n%d\n%d\n", &below, &on, &above), 3) << answers;
+    EXPECT_GT(on, below + 5000) << answers;
+    EXPECT_GT(on, above + 5000) << answers;
+  }
   pane.SendKey("q");
   EXPECT_TRUE(pane.WaitForExit(10000));
 }
