@@ -62,14 +62,20 @@ std::string Clock(std::uint64_t frames, unsigned rate) {
 // The operator's log beside the recordings: every take, retune, timer step.
 class RecLog {
  public:
-  explicit RecLog(const std::string& directory) : file_(directory + "/korvanta-rec.log") {}
+  // `over_progress`: standard error is a terminal with the progress line on
+  // it, cleared before a line is told.
+  RecLog(const std::string& directory, bool over_progress)
+      : file_(directory + "/korvanta-rec.log"), over_progress_(over_progress) {}
   void Line(std::int64_t utc_ms, const std::string& text, bool tell = false) {
     file_.Append(IsoUtcText(utc_ms) + " " + text + "\n");
-    if (tell) std::fprintf(stderr, "\r\033[Kkorvanta-rec: %s\n", TerminalSafeText(text).c_str());
+    if (tell) {
+      std::fprintf(stderr, "%skorvanta-rec: %s\n", over_progress_ ? "\r\033[K" : "", TerminalSafeText(text).c_str());
+    }
   }
 
  private:
   PosixAppendFile file_;
+  bool over_progress_;
 };
 
 struct Session {
@@ -263,7 +269,7 @@ int Record(const RecOptions& o, std::optional<TimerRunner> timers, const scan::S
   settings.extension = Extension(o.format);
   RecordingDirectory files(o.directory, o.format, settings.rate, settings.channels);
   Recorder recorder(settings, files);
-  RecLog log(o.directory);
+  RecLog log(o.directory, ::isatty(STDERR_FILENO) == 1);
   Session s{o, capture, rig, recorder, log, schedule, memories, first, LevelTrigger(o.trigger_settings), std::move(timers),
             std::nullopt, std::nullopt, false, false, "", -120, std::nullopt};
 
@@ -278,45 +284,56 @@ int Record(const RecOptions& o, std::optional<TimerRunner> timers, const scan::S
                         std::to_string(capture.channels()) + " ch");
   if (o.trigger == TriggerKind::kAlways && !s.timers) StartTake(s, "manual", UtcMs());
 
-  while (!stop.Asked()) {
-    const std::size_t frames = capture.Read(block, 1000);
-    // The clock keeps time: a device that hands frames faster than real
-    // time (a file, a null device) is waited for.
-    frames_read += frames;
-    const std::int64_t due_ms = start_mono + static_cast<std::int64_t>(frames_read * 1000 / capture.rate());
-    const std::int64_t ahead = due_ms - MonotonicMs();
-    if (ahead > 0 && !stop.Wait(ahead)) break;
-    const std::int64_t utc = UtcMs();
-    const std::span<const std::int16_t> samples(block.data(), frames * capture.channels());
-    if (frames > 0) {
-      recorder.Audio(samples, utc);
-      s.last_dbfs = RmsDbfs(samples);
-      if (o.trigger == TriggerKind::kAf) {
-        const TriggerChange change = af.Feed(s.last_dbfs, utc);
-        if (change == TriggerChange::kOpened) StartTake(s, "trigger af", utc);
-        if (change == TriggerChange::kClosed && s.recording_for == "trigger af") StopTake(s, utc);
+  std::string failure;  // what ended the run early, told after the take is closed
+  while (!stop.Asked() && failure.empty()) {
+    try {
+      const std::size_t frames = capture.Read(block, 1000);
+      // The clock keeps time: a device that hands frames faster than real
+      // time (a file, a null device) is waited for.
+      frames_read += frames;
+      const std::int64_t due_ms = start_mono + static_cast<std::int64_t>(frames_read * 1000 / capture.rate());
+      const std::int64_t ahead = due_ms - MonotonicMs();
+      if (ahead > 0 && !stop.Wait(ahead)) break;
+      const std::int64_t utc = UtcMs();
+      const std::span<const std::int16_t> samples(block.data(), frames * capture.channels());
+      if (frames > 0) {
+        recorder.Audio(samples, utc);
+        s.last_dbfs = RmsDbfs(samples);
+        if (o.trigger == TriggerKind::kAf) {
+          const TriggerChange change = af.Feed(s.last_dbfs, utc);
+          if (change == TriggerChange::kOpened) StartTake(s, "trigger af", utc);
+          if (change == TriggerChange::kClosed && s.recording_for == "trigger af") StopTake(s, utc);
+        }
       }
+      const std::int64_t mono = MonotonicMs();
+      if (mono >= next_poll) {
+        Poll(s, utc);
+        next_poll = mono + o.poll_ms;
+      }
+      Timers(s, utc);
+      if (mono >= next_second) {
+        recorder.Sync();
+        if (show_progress) Progress(s, 79);
+        next_second += 1000;
+      }
+      if (o.duration_s > 0 && static_cast<double>(frames_read) >= o.duration_s * capture.rate()) break;
+      if (s.timers && !s.timers->NextDueMs() && !recorder.Recording()) break;
+    } catch (const std::exception& problem) {
+      // The server or the device has gone: the take is closed whole, up to
+      // here, and marked, rather than left without its end.
+      failure = problem.what();
     }
-    const std::int64_t mono = MonotonicMs();
-    if (mono >= next_poll) {
-      Poll(s, utc);
-      next_poll = mono + o.poll_ms;
-    }
-    Timers(s, utc);
-    if (mono >= next_second) {
-      recorder.Sync();
-      if (show_progress) Progress(s, 79);
-      next_second += 1000;
-    }
-    if (o.duration_s > 0 && static_cast<double>(frames_read) >= o.duration_s * capture.rate()) break;
-    if (s.timers && !s.timers->NextDueMs() && !recorder.Recording()) break;
   }
   const std::int64_t end = UtcMs();
-  const bool cut = stop.Asked() && s.in_charge.has_value();
-  StopTake(s, end, cut ? "stopped before the event's end" : "");
-  Mute(s, false, end);
+  const bool cut = (stop.Asked() && s.in_charge.has_value()) || !failure.empty();
+  StopTake(s, end, !failure.empty() ? "ended early: " + failure : cut ? "stopped before the event's end" : "");
+  if (failure.empty()) Mute(s, false, end);
   if (show_progress) std::fputs("\r\033[K", stderr);
   Summary(s);
+  if (!failure.empty()) {
+    log.Line(end, "ended early: " + failure, true);
+    return 1;
+  }
   return stop.Asked() ? 128 + stop.signal() : 0;
 }
 

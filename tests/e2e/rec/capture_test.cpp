@@ -203,6 +203,34 @@ TEST(RecordCapture, AFileStaysReadableAfterKillDashNine) {
   }
 }
 
+// A server that stops making sense mid-take: the take is closed whole up to
+// there and marked, the summary told, and the status says it ended early.
+TEST(RecordCapture, AServerThatFailsMidTakeLeavesAClosedMarkedFile) {
+  TempDir dir;
+  const std::filesystem::path conf = TestSoundCard(dir.path(), ToneAt(0, kRate, kRate, kRate));
+  auto reads = std::make_shared<int>(0);
+  ScriptedRigServer rig(HonestRigExcept(9580000, [reads](const std::string& line) -> std::optional<ScriptedAnswer> {
+    if (line == "|m") return Text("get_mode:|Mode: AM|Passband: 8000|RPRT 0");
+    if (line == "l STRENGTH" && ++*reads > 4) return Text("\x1b[2Jgarbage");
+    return std::nullopt;
+  }));
+  std::filesystem::create_directory(dir.path() / "out");
+  const Finished done =
+      RunInDir(WithCard(conf, Rec(rig.port(), {"--poll", "200", "--duration", "20", "out"})), dir.path());
+  EXPECT_EQ(done.status, 1) << done.err;
+  EXPECT_NE(done.err.find("korvanta-rec: ended early: unexpected answer to l STRENGTH"), std::string::npos) << done.err;
+  EXPECT_EQ(done.err.find('\x1b'), std::string::npos) << done.err;
+  EXPECT_NE(done.out.find("1 take(s) kept"), std::string::npos) << done.out;
+  const std::vector<std::filesystem::path> files = Recordings(dir.path() / "out");
+  ASSERT_EQ(files.size(), 1u);
+  const std::string sidecar = ReadText(files[0].string() + ".csv");
+  EXPECT_NE(sidecar.find(",partial,,,,,,\"ended early: unexpected answer to l STRENGTH"), std::string::npos) << sidecar;
+  EXPECT_NE(sidecar.find(",end,"), std::string::npos) << sidecar;
+  const Decoded d = Decode(files[0]);
+  ASSERT_TRUE(d.opened);
+  EXPECT_GT(d.samples.size(), 0u);
+}
+
 TEST(RecordCapture, NoSuchCardIsOneLineNamingTheOption) {
   TempDir dir;
   const std::filesystem::path conf = TestSoundCard(dir.path(), ToneAt(0, 0, kRate, kRate));
