@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "base/nearest_ascii.h"
 #include "base/terminal_safe_text.h"
 #include "desk/field_text.h"
 #include "input/cp437.h"
-#include "memory_files/nearest_ascii.h"
 
 namespace korvanta::memory_files {
 

@@ -125,6 +125,8 @@ TEST(Logbook, AsciiForTheFormatsThatHoldNothingElse) {
       {"\xE5\x8C\x97\xE4\xBA\xAC", "??"},    // no ASCII form
       {"a\x1B[2Jb", "a?[2Jb"},
       {"\xE2\x80\x9Cquoted\xE2\x80\x9D", "\"quoted\""},
+      // Ligatures as their first letter; no-break space, division sign.
+      {"\xC5\x92" "uvre \xC4\xB2" "ssel 6\xC3\xB7" "2\xC2\xA0" "x", "Ouvre Issel 6/2 x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);

@@ -1,8 +1,8 @@
-#include "memory_files/nearest_ascii.h"
+#include "base/nearest_ascii.h"
 
 #include <array>
 
-namespace korvanta::memory_files {
+namespace korvanta {
 namespace {
 
 // A run of code points from `first`, one ASCII letter each ('\0' where a
@@ -28,12 +28,14 @@ struct Multi {
   std::string_view letters;
 };
 
-constexpr std::array<Multi, 16> kMultiLetter = {{
+constexpr std::array<Multi, 18> kMultiLetter = {{
     {0x00C6, "AE"}, {0x00DE, "TH"}, {0x00DF, "ss"}, {0x00E6, "ae"}, {0x00FE, "th"},
     {0x0132, "IJ"}, {0x0133, "ij"}, {0x0152, "OE"}, {0x0153, "oe"},
     // Punctuation word processors put in.
     {0x2018, "'"}, {0x2019, "'"}, {0x201C, "\""}, {0x201D, "\""}, {0x2013, "-"}, {0x2014, "-"},
     {0x2026, "..."},
+    // ASCII lacks them (code page 437 has them).
+    {0x00A0, " "}, {0x00F7, "/"},
 }};
 
 }  // namespace
@@ -53,4 +55,4 @@ std::string_view NearestAscii(char32_t character) {
   return {};
 }
 
-}  // namespace korvanta::memory_files
+}  // namespace korvanta
