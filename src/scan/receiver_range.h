@@ -1,14 +1,10 @@
 #pragma once
-// What a reading from the server must be to be believed: the receiver's
-// tuning range and the span its strength readings can take.
-#include <cstdint>
+// What a reading from the server must be to be believed: within the
+// receiver's tuning range (kLowestHz-kHighestHz: a frequency read outside it
+// is not this receiver's), and within the span its strength readings can take.
+#include "state/receiver_limits.h"
 
 namespace korvanta::scan {
-
-// The RX-320 tunes 0.1 to 30 MHz; the panel refuses a set outside it, and a
-// frequency read outside it is not this receiver's.
-inline constexpr std::int64_t kLowestHz = 100'000;
-inline constexpr std::int64_t kHighestHz = 30'000'000;
 
 // dB relative to S9 (the panel's run from about -54 to +36, Hamlib's
 // tables for other receivers within +-100); far beyond that a reading is

@@ -31,7 +31,7 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"panel", {"base", "seams", "screen", "state", "link", "input", "net", "desk", "panel"}},
     {"platform", {"base", "seams", "screen", "input", "net", "platform"}},
     {"sim", {"base", "seams", "sim"}},
-    {"scan", {"base", "seams", "desk", "scan"}},
+    {"scan", {"base", "seams", "state", "desk", "scan"}},
     {"memory_files", {"base", "seams", "state", "link", "input", "desk", "scan", "memory_files"}},
     {"rec", {"base", "seams", "desk", "scan", "rec"}},
     {"app",
