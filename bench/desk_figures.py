@@ -121,9 +121,9 @@ def log_run(build, seconds, schedule):
         polls = sum(d.count(POLL) for _, k, d in entries if k == "in")
         answered = readings(entries)
         with open(log) as f:
-            lines = f.read().splitlines()[1:]
+            header, *lines = f.read().splitlines()
         stamps = [line.split(",", 1)[0] for line in lines]
-        whole = all(line.count(",") == 10 for line in lines)
+        whole = all(line.count(",") == header.count(",") for line in lines)
         missing = unlogged_polls(poll_times, [unix(t) for t in stamps])
         return took, polls, answered, len(lines), whole, len(set(stamps)) == len(stamps), missing
     finally:
@@ -172,7 +172,7 @@ def main():
     out("desk: replies with a reading less log lines", answered - lines)
     out("desk: polls with no log line before the next poll (which: 0 is the first)",
         f"{len(missing)} ({', '.join(map(str, missing[:10]))})")
-    out("desk: every log line whole (11 fields) / time stamps all distinct",
+    out("desk: every log line whole (the header's fields) / time stamps all distinct",
         f"{'yes' if whole else 'NO'} / {'yes' if distinct else 'NO'}")
     out("desk: key gaps uniform 150-450 ms, seed", seed)
 
