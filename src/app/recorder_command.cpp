@@ -220,7 +220,7 @@ void Progress(const Session& s, std::size_t width) {
     line = "wait ";
   }
   char level[48];
-  std::snprintf(level, sizeof level, "%4.0f dBFS ", s.last_dbfs);
+  std::snprintf(level, sizeof level, " %4.0f dBFS ", s.last_dbfs);
   line += "[" + LevelMeter(s.last_dbfs, 10) + "]" + level + KhzText(s.set_up.hz) + " kHz " + s.set_up.mode;
   if (s.last_db) line += " " + FiguresOfDb(*s.last_db).s_units;
   if (s.recorder.Recording()) line += " " + s.recorder.CurrentPath();
