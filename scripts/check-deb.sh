@@ -5,24 +5,27 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
-cmake --build "$build" -j"$(nproc)" --target korvanta korvanta-demo korvanta-sim korvanta-scan korvanta-mem \
-  korvanta-log
+programs="korvanta korvanta-demo korvanta-sim korvanta-scan korvanta-mem korvanta-log"
+# korvanta-rec is built only where ALSA's and libsndfile's headers are.
+if cmake --build "$build" --target help | grep -qw korvanta-rec; then programs="$programs korvanta-rec"; fi
+cmake --build "$build" -j"$(nproc)" --target $programs
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls -t "$build"/korvanta_*.deb | head -n 1)
 echo "package: $deb"
 dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
 echo "contents:"
 dpkg-deb --contents "$deb" | awk '{print "  " $6}'
-for f in ./usr/bin/korvanta ./usr/bin/korvanta-demo ./usr/bin/korvanta-sim ./usr/bin/korvanta-scan \
-  ./usr/bin/korvanta-mem ./usr/bin/korvanta-log ./usr/share/man/man1/korvanta.1.gz ./usr/share/man/man1/korvanta-scan.1.gz \
-  ./usr/share/man/man1/korvanta-mem.1.gz ./usr/share/man/man1/korvanta-log.1.gz \
-  ./usr/share/doc/korvanta/README.Debian; do
+expected="./usr/share/man/man1/korvanta.1.gz ./usr/share/man/man1/korvanta-scan.1.gz
+  ./usr/share/man/man1/korvanta-mem.1.gz ./usr/share/man/man1/korvanta-log.1.gz ./usr/share/doc/korvanta/README.Debian"
+for b in $programs; do expected="$expected ./usr/bin/$b"; done
+case " $programs " in *" korvanta-rec "*) expected="$expected ./usr/share/man/man1/korvanta-rec.1.gz" ;; esac
+for f in $expected; do
   dpkg-deb --contents "$deb" | awk '{print $6}' | grep -qx "$f" || { echo "missing in package: $f" >&2; exit 1; }
 done
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
-for b in korvanta korvanta-demo korvanta-sim korvanta-scan korvanta-mem korvanta-log; do
+for b in $programs; do
   if ldd "$root/usr/bin/$b" | grep -q "not found"; then
     echo "$b: missing libraries" >&2; ldd "$root/usr/bin/$b" >&2; exit 1
   fi
