@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
-#include <map>
 #include <optional>
 
 #include "base/frequency_text.h"
 #include "base/terminal_safe_text.h"
+#include "memory_files/csv_columns.h"
 #include "memory_files/csv_rows.h"
 #include "memory_files/name_codes.h"
 #include "state/memory_bank.h"
@@ -19,43 +19,18 @@ namespace {
 
 constexpr std::size_t kMostMemories = MemoryBank::kLimit - 1;
 
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
-// Column positions by lower-case name.
-class Columns {
- public:
-  explicit Columns(const std::vector<std::string>& header) {
-    for (std::size_t i = 0; i < header.size(); ++i) at_.emplace(Lower(TrimmedField(header[i])), i);
-  }
-  bool Has(const char* name) const { return at_.count(Lower(name)) > 0; }
-  // The row's field under `name`; empty when the column or the field is missing.
-  std::string Field(const CsvRow& row, const char* name) const {
-    const auto found = at_.find(Lower(name));
-    if (found == at_.end() || found->second >= row.fields.size()) return "";
-    return row.fields[found->second];
-  }
-
- private:
-  std::map<std::string, std::size_t> at_;
-};
-
-ForeignMemory ChirpMemory(const Columns& c, const CsvRow& row, std::vector<std::string>& notes) {
+ForeignMemory ChirpMemory(const CsvColumns& c, const CsvRow& row, std::vector<std::string>& notes) {
   ForeignMemory m;
   m.name = c.Field(row, "Name");
   m.frequency = c.Field(row, "Frequency");
   m.mode = c.Field(row, "Mode");
   m.step = c.Field(row, "TStep");
-  const std::string duplex = Lower(TrimmedField(c.Field(row, "Duplex")));
+  const std::string duplex = LowerCase(TrimmedField(c.Field(row, "Duplex")));
   if (!duplex.empty() && duplex != "off") notes.push_back("duplex " + TerminalSafeText(duplex) + " ignored: the receiver listens on Frequency");
   return m;
 }
 
-ForeignMemory PlainMemory(const Columns& c, const CsvRow& row) {
+ForeignMemory PlainMemory(const CsvColumns& c, const CsvRow& row) {
   ForeignMemory m;
   m.name = c.Field(row, "Name");
   m.frequency = c.Field(row, "Frequency");
@@ -139,7 +114,7 @@ MemoryFile ReadMemoryFile(std::string_view text) {
   const CsvText csv = ReadCsv(text);
   if (csv.problem) throw NotUnderstood("not CSV: " + *csv.problem);
   if (csv.rows.empty()) throw NotUnderstood("the file is empty");
-  const Columns columns(csv.rows.front().fields);
+  const CsvColumns columns(csv.rows.front());
   MemoryFile file;
   const char* number_column = nullptr;
   if (columns.Has("Location") && columns.Has("Frequency")) {

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 
 #include "base/frequency_text.h"
 #include "base/terminal_safe_text.h"
+#include "memory_files/csv_columns.h"
 #include "memory_files/csv_rows.h"
 #include "memory_files/name_codes.h"
 #include "desk/utc_time.h"
@@ -21,24 +21,9 @@ namespace {
 
 constexpr std::size_t kMostMemories = MemoryBank::kLimit - 1;
 
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
-// Column positions by lower-case name.
-std::map<std::string, std::size_t> ColumnsOf(const CsvRow& header) {
-  std::map<std::string, std::size_t> at;
-  for (std::size_t i = 0; i < header.fields.size(); ++i) at.emplace(Lower(TrimmedField(header.fields[i])), i);
-  return at;
-}
-
-std::string Field(const std::map<std::string, std::size_t>& at, const CsvRow& row, const char* name) {
-  const auto found = at.find(name);
-  if (found == at.end() || found->second >= row.fields.size()) return "";
-  return TrimmedField(row.fields[found->second]);
+// A field, without its blanks, under a column's name.
+std::string Field(const CsvColumns& at, const CsvRow& row, const char* name) {
+  return TrimmedField(at.Field(row, name));
 }
 
 std::optional<std::int64_t> Hz(const std::string& text) {
@@ -98,10 +83,10 @@ std::string Described(const Peak& p) {
 std::optional<ScanFile> ScanFileOf(std::string_view text) {
   const CsvText csv = ReadCsv(text);
   if (csv.problem || csv.rows.empty()) return std::nullopt;
-  const auto at = ColumnsOf(csv.rows.front());
-  if (!at.count("frequency_hz") || !at.count("db")) return std::nullopt;
-  if (at.count("station") && at.count("step_hz")) return ScanFile::kPeaks;
-  if (at.count("raw")) return ScanFile::kReadings;
+  const CsvColumns at(csv.rows.front());
+  if (!at.Has("frequency_hz") || !at.Has("db")) return std::nullopt;
+  if (at.Has("station") && at.Has("step_hz")) return ScanFile::kPeaks;
+  if (at.Has("raw")) return ScanFile::kReadings;
   return std::nullopt;
 }
 
@@ -109,7 +94,7 @@ MemoryFile ReadScanPeaks(std::string_view text, const scan::StationNames* names)
   const CsvText csv = ReadCsv(text);
   const std::optional<ScanFile> kind = ScanFileOf(text);
   if (!kind) throw NotUnderstood("not a file of korvanta-scan's (frequency_hz,utc,db,step_hz,station or frequency_hz,utc,raw,db)");
-  const auto at = ColumnsOf(csv.rows.front());
+  const CsvColumns at(csv.rows.front());
   MemoryFile file;
   std::vector<Peak> peaks;
   std::vector<int> lines;
