@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "base/ascii_digits.h"
 #include "base/run_time_error.h"
 
 namespace korvanta {
@@ -16,19 +17,10 @@ constexpr long kExponentLimit = 100000;
 
 bool Skipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int HexValue(char c) {
-  if (IsDigit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 double WholeInBase(std::string_view text, int base) {
   double value = 0.0;
   for (char c : text) {
-    const int digit = HexValue(c);
+    const int digit = HexDigitValue(c);
     if (digit < 0 || digit >= base) break;
     value = value * base + digit;
   }
@@ -45,7 +37,7 @@ double Decimal(std::string_view text) {
   long integer_digits = 0;
   for (; i < text.size(); ++i) {
     const char c = text[i];
-    if (IsDigit(c)) {
+    if (IsAsciiDigit(c)) {
       mantissa += c;
       if (!point) ++integer_digits;
     } else if (c == '.' && !point) {
@@ -62,7 +54,7 @@ double Decimal(std::string_view text) {
     ++i;
     bool exponent_negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) exponent_negative = text[i++] == '-';
-    for (; i < text.size() && IsDigit(text[i]); ++i) {
+    for (; i < text.size() && IsAsciiDigit(text[i]); ++i) {
       if (exponent < kExponentLimit) exponent = exponent * 10 + (text[i] - '0');
     }
     if (exponent_negative) exponent = -exponent;

@@ -5,16 +5,16 @@
 #include <cctype>
 #include <string>
 
+#include "base/ascii_digits.h"
+
 namespace korvanta {
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::optional<int> FourDigits(std::string_view text) {
   if (text.size() != 4) return std::nullopt;
   int value = 0;
   for (const char c : text) {
-    if (!IsDigit(c)) return std::nullopt;
+    if (!IsAsciiDigit(c)) return std::nullopt;
     value = value * 10 + (c - '0');
   }
   return value;
@@ -108,7 +108,7 @@ std::string LowerCase(std::string_view text) {
 std::optional<int> OneDate(std::string_view text) {
   std::size_t digits = 0;
   int day = 0;
-  while (digits < text.size() && digits < 2 && IsDigit(text[digits])) {
+  while (digits < text.size() && digits < 2 && IsAsciiDigit(text[digits])) {
     day = day * 10 + (text[digits] - '0');
     ++digits;
   }
@@ -160,7 +160,7 @@ std::string_view TrimField(std::string_view text) {
 std::optional<std::int64_t> ScheduleHz(std::string_view khz) {
   std::int64_t whole = 0;
   std::size_t i = 0;
-  for (; i < khz.size() && IsDigit(khz[i]); ++i) {
+  for (; i < khz.size() && IsAsciiDigit(khz[i]); ++i) {
     if (i >= 9) return std::nullopt;  // no receiver's kHz needs ten digits
     whole = whole * 10 + (khz[i] - '0');
   }
@@ -171,7 +171,7 @@ std::optional<std::int64_t> ScheduleHz(std::string_view khz) {
     ++i;
     int places = 0;
     for (; i < khz.size(); ++i) {
-      if (!IsDigit(khz[i])) return std::nullopt;
+      if (!IsAsciiDigit(khz[i])) return std::nullopt;
       if (places < 3) thousandths = thousandths * 10 + (khz[i] - '0');
       ++places;
     }
@@ -227,7 +227,7 @@ std::optional<int> ScheduleDate(std::string_view text) {
 
 std::optional<StopField> ScheduleStop(std::string_view text) {
   StopField stop;
-  if (text.size() >= 4 && IsDigit(text[0])) {
+  if (text.size() >= 4 && IsAsciiDigit(text[0])) {
     const std::optional<int> date = ScheduleDate(text.substr(0, 4));
     if (!date) return std::nullopt;
     stop.date = *date;

@@ -3,17 +3,10 @@
 #include <charconv>
 #include <vector>
 
+#include "base/ascii_digits.h"
+
 namespace korvanta::net {
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int HexValue(char c) {
-  if (IsDigit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Four decimal parts 0-255, no leading zeros (which some readers take as
 // octal), into `out`.
@@ -22,7 +15,7 @@ bool ParseV4(std::string_view text, std::uint8_t* out) {
   std::size_t at = 0;
   while (part < 4) {
     std::size_t end = at;
-    while (end < text.size() && IsDigit(text[end])) ++end;
+    while (end < text.size() && IsAsciiDigit(text[end])) ++end;
     const std::size_t length = end - at;
     if (length == 0 || length > 3 || (length > 1 && text[at] == '0')) return false;
     int value = 0;
@@ -64,7 +57,7 @@ bool ParseV6(std::string_view text, std::uint8_t* out) {
     if (group.empty() || group.size() > 4) return false;
     int value = 0;
     for (const char c : group) {
-      const int digit = HexValue(c);
+      const int digit = HexDigitValue(c);
       if (digit < 0) return false;
       value = value * 16 + digit;
     }
@@ -204,7 +197,7 @@ std::optional<AddressRange> ParseAddressRange(std::string_view text) {
     const std::string_view digits = text.substr(slash + 1);
     if (digits.empty() || digits.size() > 3) return std::nullopt;
     for (const char c : digits) {
-      if (!IsDigit(c)) return std::nullopt;
+      if (!IsAsciiDigit(c)) return std::nullopt;
     }
     std::from_chars(digits.data(), digits.data() + digits.size(), prefix);
     if (prefix > family_bits) return std::nullopt;
