@@ -215,8 +215,11 @@ TEST(RecordCapture, AServerThatFailsMidTakeLeavesAClosedMarkedFile) {
     return std::nullopt;
   }));
   std::filesystem::create_directory(dir.path() / "out");
-  const Finished done =
-      RunInDir(WithCard(conf, Rec(rig.port(), {"--poll", "200", "--duration", "20", "out"})), dir.path());
+  // Kept whatever its length: on a loaded machine the fifth reading may come
+  // before the take is a second long, and --min-length would drop it.
+  const Finished done = RunInDir(
+      WithCard(conf, Rec(rig.port(), {"--poll", "200", "--duration", "20", "--min-length", "0", "out"})),
+      dir.path());
   EXPECT_EQ(done.status, 1) << done.err;
   EXPECT_NE(done.err.find("korvanta-rec: ended early: unexpected answer to l STRENGTH"), std::string::npos) << done.err;
   EXPECT_EQ(done.err.find('\x1b'), std::string::npos) << done.err;
