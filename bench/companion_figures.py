@@ -17,7 +17,7 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ in the tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from figures import med_p90  # noqa: E402
-from net_figures import free_port  # noqa: E402
+from net_figures import free_port, out  # noqa: E402
 from panel_pty import PanelOnPty  # noqa: E402
 from sim_rig import SimRig  # noqa: E402
 
@@ -28,10 +28,6 @@ BYTE_MS = 10 / 1200 * 1000  # 8.333 ms: start bit, 8 data bits, stop bit
 # be answered before it was asked.
 FLOOR_BYTES = 9 + 3 + 4
 POINTS = 101
-
-
-def out(label, value):
-    print(f"{label}\t{value}", flush=True)
 
 
 def scan_runs(build, runs, dwell):

@@ -9,7 +9,6 @@ run through the panel's --listen port, start to exit. Prints
 import argparse
 import ctypes
 import os
-import socket
 import subprocess
 import sys
 import time
@@ -18,21 +17,12 @@ sys.dont_write_bytecode = True  # no __pycache__ in the tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import panel_rows  # noqa: E402
 from figures import med_p90  # noqa: E402
+from net_figures import free_port, out  # noqa: E402
 from panel_pty import PanelOnPty  # noqa: E402
 from sim_rig import SimRig  # noqa: E402
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SEASON = os.path.join(TOP, "tests", "data", "sked-a26.csv")
-
-
-def out(label, value):
-    print(f"{label}\t{value}", flush=True)
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 IN_MODIFY = 0x2

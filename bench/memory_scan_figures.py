@@ -25,16 +25,12 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ in the tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from figures import med_p90  # noqa: E402
-from net_figures import free_port  # noqa: E402
+from net_figures import free_port, out  # noqa: E402
 from panel_pty import PanelOnPty  # noqa: E402
 from sim_rig import SETTINGS, SimRig  # noqa: E402
 
 BYTE_MS = 10 / 1200 * 1000
 FLOOR_MS = (9 + 3 + 4) * BYTE_MS
-
-
-def out(label, value):
-    print(f"{label}\t{value}", flush=True)
 
 
 def memory_line(mhz, name):
