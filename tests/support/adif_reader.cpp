@@ -127,8 +127,8 @@ AdifFile ReadAdifStrictly(const std::string& text) {
       file.error = "a field's name never closes";
       return file;
     }
-    const std::string spec = text.substr(open + 1, close - open - 1);
-    const std::string tag = Upper(spec);
+    const std::string tag_text = text.substr(open + 1, close - open - 1);
+    const std::string tag = Upper(tag_text);
     i = close + 1;
     if (tag == "EOH") {
       if (!in_header) {
@@ -155,20 +155,20 @@ AdifFile ReadAdifStrictly(const std::string& text) {
       fields.clear();
       continue;
     }
-    const std::size_t colon = spec.find(':');
+    const std::size_t colon = tag_text.find(':');
     if (colon == std::string::npos) {
-      file.error = "a field without its length: " + spec;
+      file.error = "a field without its length: " + tag_text;
       return file;
     }
-    const std::string name = Upper(spec.substr(0, colon));
-    std::string rest = spec.substr(colon + 1);
+    const std::string name = Upper(tag_text.substr(0, colon));
+    std::string rest = tag_text.substr(colon + 1);
     std::string type;
     if (const std::size_t second = rest.find(':'); second != std::string::npos) {
       type = Upper(rest.substr(second + 1));
       rest = rest.substr(0, second);
     }
     if (!AllDigits(rest) || rest.size() > 6) {
-      file.error = "a length that is not a number: " + spec;
+      file.error = "a length that is not a number: " + tag_text;
       return file;
     }
     const std::size_t length = std::strtoul(rest.c_str(), nullptr, 10);
