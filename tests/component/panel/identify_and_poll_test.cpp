@@ -40,10 +40,11 @@ TEST(IdentifyReceiver, FourBytesAreNotAReceiver) {
   EXPECT_EQ(rig.Trimmed(3), "");  // the screen was cleared
   EXPECT_EQ(rig.Trimmed(7), std::string(" ") + kNoRadioMessage);
   EXPECT_EQ(rig.port.written(), "?\r");  // sent once for all ten delays
-  // The quiet line drained (50 ms), ten delays of 25 ms, then the
+  // Ten delays of 25 ms, the first one waiting 20 ms more for the line to
+  // fall quiet after an answer that is not a version line, then the
   // two-second pause (36 ticks of 1/18.2 s).
-  EXPECT_GE(rig.clock.MonotonicMs(), 50 + 250 + 1970);
-  EXPECT_LE(rig.clock.MonotonicMs(), 50 + 250 + 1990);
+  EXPECT_GE(rig.clock.MonotonicMs(), 20 + 250 + 1970);
+  EXPECT_LE(rig.clock.MonotonicMs(), 20 + 250 + 1990);
 }
 
 TEST(IdentifyReceiver, FiveBytesAreAReceiverKeptByteForByte) {

@@ -1,7 +1,8 @@
-// The identification on a line that does not start empty: what another
-// program left on it is drained until the line is quiet, and a bare "Z" or
-// an empty line ahead of the answer is no part of the receiver's id. The
-// query on the wire stays "?" CR, once.
+// The identification on a line that does not start empty: what waits when
+// the query goes out is thrown away, the answer is the last "VER nnnn" line
+// (earlier answers still on their way come ahead of it), and a bare "Z" or
+// an empty line ahead of an answer is no part of the receiver's id. The
+// query on the wire stays "?" CR, once, and goes out at once.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,23 +43,29 @@ std::vector<Arrival> Busy(std::int64_t until_ms, const std::string& each = "X") 
 
 TEST(IdentificationDrain, TableOfCases) {
   const DrainCase cases[] = {
-      // Quiet at once: the drain costs one quiet time (50 ms).
-      {"nothing_waiting", {}, "VER 1066\r", "VER 1066\r", 50},
+      {"nothing_waiting", {}, "VER 1066\r", "VER 1066\r", 0},
+      // What waits at the query goes; the tail still arriving after it comes
+      // ahead of the answer.
       {"stale_poll_answers_waiting",
        {{0, "\x9c;\rZ\rX\x9c"}, {8, "+"}, {16, "\r"}, {24, "Z"}, {32, "\r"}},
-       "VER 1066\r", "VER 1066\r", 32 + 50},
-      // A gap shorter than the quiet time does not end the drain.
-      {"tail_with_a_gap", {{0, "X\x01"}, {40, "\x02\r"}, {85, "Z\r"}}, "VER 1066\r", "VER 1066\r",
-       85 + 50},
-      {"bare_z_before_ver", {}, "Z\rVER 1066\r", "VER 1066\r", 50},
-      {"empty_line_before_ver", {}, "\rVER 1066\r", "VER 1066\r", 50},
-      {"both_several_times", {}, "\rZ\r\rZ\rVER 1066\r", "VER 1066\r", 50},
+       "VER 1066\r", "VER 1066\r", 0},
+      {"tail_with_a_gap", {{0, "X\x01"}, {40, "\x02\r"}, {85, "Z\r"}}, "VER 1066\r", "VER 1066\r", 0},
+      // Whole earlier answers, more than four bytes and ending in a CR, that
+      // come at once with the answer are not taken for it.
+      {"earlier_answers_in_flight", {{0, "X\x01"}, {4, "\x02\r"}, {12, "X\x03\x04\r"}}, "VER 1066\r",
+       "VER 1066\r", 0},
+      {"an_earlier_query_answered_first", {{5, "VER 1050\r"}}, "VER 1066\r", "VER 1066\r", 0},
+      // A version line still arriving after a whole one is waited for.
+      {"a_later_version_line_still_arriving", {{5, "VER 1050\rVER 10"}, {60, "66\r"}}, "", "VER 1066\r", 0},
+      {"bare_z_before_ver", {}, "Z\rVER 1066\r", "VER 1066\r", 0},
+      {"empty_line_before_ver", {}, "\rVER 1066\r", "VER 1066\r", 0},
+      {"both_several_times", {}, "\rZ\r\rZ\rVER 1066\r", "VER 1066\r", 0},
       // Only whole "Z" CR lines go: a "Z" that starts a longer line stays.
-      {"z_that_starts_a_line_stays", {}, "ZVER 1066\r", "ZVER 1066\r", 50},
-      {"only_z_is_no_receiver", {}, "Z\rZ\rZ\r", "", 50},
-      // A line that never falls quiet is given up on after a second, and the
-      // identification goes on as on any line: what keeps coming is read.
-      {"never_quiet", Busy(5000), "VER 1066\r", "XXXXX", 1000, true},
+      {"z_that_starts_a_line_stays", {}, "ZVER 1066\r", "ZVER 1066\r", 0},
+      {"only_z_is_no_receiver", {}, "Z\rZ\rZ\r", "", 0},
+      // A line that never falls quiet holds no answer of the usual form; at
+      // the last look what keeps coming is read, as on any line.
+      {"never_quiet", Busy(5000), "VER 1066\r", "XXXXX", 0, true},
   };
   for (const DrainCase& c : cases) {
     SCOPED_TRACE(c.name);
