@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "csv_by_header.h"
 #include "desk_fixture.h"
 
 namespace korvanta::testing {
@@ -27,29 +27,13 @@ struct LogLine {
 
 std::vector<LogLine> Lines(const std::string& text) {
   std::vector<LogLine> lines;
-  std::istringstream in(text);
-  std::string line;
-  std::vector<std::string> header;
-  while (std::getline(in, line)) {
-    std::vector<std::string> cells;
-    std::istringstream cells_in(line);
-    for (std::string cell; std::getline(cells_in, cell, ',');) cells.push_back(cell);
-    if (header.empty()) {
-      header = cells;
-      continue;
-    }
-    auto cell = [&](const std::string& name) {
-      for (std::size_t i = 0; i < header.size() && i < cells.size(); ++i) {
-        if (header[i] == name) return cells[i];
-      }
-      return std::string();
-    };
-    const std::string time = cell("time_utc");  // ...T12:29:03.950Z
+  for (CsvRow& cell : CsvRowsByHeader(text)) {
+    const std::string time = cell["time_utc"];  // ...T12:29:03.950Z
     const std::string seconds = time.substr(time.rfind(':') + 1);
     lines.push_back({std::atoi(seconds.substr(0, 2).c_str()), std::atoi(seconds.substr(3, 3).c_str()),
-                     std::atoll(cell("frequency_hz").c_str()),
-                     {std::atoi(cell("raw_last").c_str()), std::atoi(cell("raw_lowest").c_str()),
-                      std::atoi(cell("raw_highest").c_str())}});
+                     std::atoll(cell["frequency_hz"].c_str()),
+                     {std::atoi(cell["raw_last"].c_str()), std::atoi(cell["raw_lowest"].c_str()),
+                      std::atoi(cell["raw_highest"].c_str())}});
   }
   return lines;
 }

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "csv_by_header.h"
 #include "fake_desk_files.h"
 #include "panel/remote/panel_as_rig.h"
 #include "program_fixture.h"
@@ -34,31 +34,9 @@ struct LoggedReading {
 // The log's lines, by the header's column names.
 std::vector<LoggedReading> ReadLog(const std::string& text) {
   std::vector<LoggedReading> lines;
-  std::istringstream in(text);
-  std::string line;
-  std::vector<std::string> header;
-  auto split = [](const std::string& l) {
-    std::vector<std::string> cells;
-    std::string cell;
-    std::istringstream cells_in(l);
-    while (std::getline(cells_in, cell, ',')) cells.push_back(cell);
-    return cells;
-  };
-  while (std::getline(in, line)) {
-    const std::vector<std::string> cells = split(line);
-    if (header.empty()) {
-      header = cells;
-      continue;
-    }
-    auto cell = [&](const std::string& name) {
-      for (std::size_t i = 0; i < header.size() && i < cells.size(); ++i) {
-        if (header[i] == name) return cells[i];
-      }
-      return std::string();
-    };
-    lines.push_back({std::atoll(cell("frequency_hz").c_str()), cell("mode"),
-                     std::atoi(cell("filter_hz").c_str()), cell("agc"),
-                     std::atoi(cell("raw_last").c_str())});
+  for (CsvRow& cell : CsvRowsByHeader(text)) {
+    lines.push_back({std::atoll(cell["frequency_hz"].c_str()), cell["mode"], std::atoi(cell["filter_hz"].c_str()),
+                     cell["agc"], std::atoi(cell["raw_last"].c_str())});
   }
   return lines;
 }
