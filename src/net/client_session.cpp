@@ -110,13 +110,16 @@ std::optional<Answer> ClientSession::Gated(const Request& request) {
   if (gate_ == nullptr || request.command == nullptr) return std::nullopt;
   const CommandInfo& command = *request.command;
   gate_->Heard(command.long_name.empty() ? std::string_view(request.name) : command.long_name);
-  if (command.long_name == "password") {
-    return Answer{gate_->Password(request.arguments.empty() ? "" : request.arguments.front()), {}};
-  }
-  if (command.long_name == "get_clients") {
-    const std::optional<std::string> text = gate_->ClientsText();
-    if (!text) return Answer{kSecurityRefused, {}};
-    return Answer{kOk, {*text}};
+  switch (command.access) {
+    case AccessRule::kPassword:
+      return Answer{gate_->Password(request.arguments.empty() ? "" : request.arguments.front()), {}};
+    case AccessRule::kClientList: {
+      const std::optional<std::string> text = gate_->ClientsText();
+      if (!text) return Answer{kSecurityRefused, {}};
+      return Answer{kOk, {*text}};
+    }
+    case AccessRule::kPanel:
+      break;
   }
   if (IsSet(command)) {
     const int refusal = gate_->BeforeSet();

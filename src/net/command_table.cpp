@@ -79,8 +79,8 @@ constexpr CommandInfo kCommands[] = {
     {'\0', "set_lock_mode", 1, kReport, {}, NotServed},
     {'\0', "get_dcd", 0, kValues, {}, NotServed, kVfo},
     // Answered by the port's access rules (client_gate.h), not the panel.
-    {'\0', "password", 1, kReport, {}, NotServed},
-    {'\0', "get_clients", 0, kText, {}, NotServed},
+    {'\0', "password", 1, kReport, {}, NotServed, false, nullptr, AccessRule::kPassword},
+    {'\0', "get_clients", 0, kText, {}, NotServed, false, nullptr, AccessRule::kClientList},
 };
 
 constexpr CommandInfo kPassMark{'\0', "", 0, kReport, {}, Done};
@@ -106,7 +106,7 @@ const CommandInfo* FindLongCommand(std::string_view name) {
 const CommandInfo& PassMarkCommand() { return kPassMark; }
 
 bool IsSet(const CommandInfo& command) {
-  return command.shape == kReport && &command != &kPassMark && command.long_name != "password";
+  return command.shape == kReport && &command != &kPassMark && command.access == AccessRule::kPanel;
 }
 
 }  // namespace korvanta::net

@@ -22,6 +22,14 @@ enum class Shape {
   kQuitReport,   // "RPRT 0", then the client is closed
 };
 
+// Who answers a command when the port's access rules stand in front of the
+// panel (client_gate.h): the panel, or the rules themselves.
+enum class AccessRule {
+  kPanel,        // a read, or a set the rules let through or refuse
+  kPassword,     // \password: the client presents the secret
+  kClientList,   // \get_clients: who is connected
+};
+
 // Carries out a complete request on the panel.
 using Handler = Answer (*)(const Request& request, RigControl& rig);
 
@@ -39,6 +47,7 @@ struct CommandInfo {
   // request does. After the client's own set such a read waits for a
   // reading taken since.
   bool (*reads_strength)(const Request& request) = nullptr;
+  AccessRule access = AccessRule::kPanel;
 };
 
 // A short name is one character; a long name is given without its '\'.

@@ -80,7 +80,7 @@ std::uint64_t PortAccess::Connect(const PeerAddress& address, int port, std::int
   return id;
 }
 
-void PortAccess::Disconnect(std::uint64_t id, std::int64_t /*now_ms*/) {
+void PortAccess::Disconnect(std::uint64_t id) {
   const auto it = clients_.find(id);
   if (it == clients_.end()) return;
   std::string what = "disconnect";

@@ -52,7 +52,7 @@ class PortAccess {
   // A new client: its id, or 0 when it must be closed at once (its address
   // waits after wrong secrets, or already has its places).
   std::uint64_t Connect(const PeerAddress& address, int port, std::int64_t now_ms, std::string since);
-  void Disconnect(std::uint64_t id, std::int64_t now_ms);
+  void Disconnect(std::uint64_t id);
 
   // Each command a client sends, by name: the view shows the last, and a
   // remote client's first starts its time to authenticate.

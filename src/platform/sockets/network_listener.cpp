@@ -77,7 +77,7 @@ NetworkListener::~NetworkListener() {
 void NetworkListener::Drop(int fd) {
   const auto it = clients_.find(fd);
   if (it == clients_.end()) return;
-  if (rules_.access != nullptr) rules_.access->Disconnect(it->second.access_id, poller_.NowMs());
+  if (rules_.access != nullptr) rules_.access->Disconnect(it->second.access_id);
   ::close(fd);
   clients_.erase(it);
 }

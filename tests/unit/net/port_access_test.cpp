@@ -82,7 +82,7 @@ TEST(PortAccess, FiveWrongSecretsCloseTheClientAndItsAddressWaits) {
     EXPECT_EQ(port.access.Password(id, "guess" + std::to_string(i), i), kSecurityRefused);
   }
   EXPECT_TRUE(port.access.MustClose(id));
-  port.access.Disconnect(id, 10);
+  port.access.Disconnect(id);
   EXPECT_EQ(port.access.Connect(At("10.98.0.1"), 2, 59999, ""), 0u);
   EXPECT_NE(port.access.Connect(At("10.98.0.3"), 2, 59999, ""), 0u);  // others are not punished
   EXPECT_NE(port.access.Connect(At("10.98.0.1"), 3, 60010, ""), 0u);
@@ -107,7 +107,7 @@ TEST(PortAccess, OneRemoteControllerHoldsTheLeaseUntilItGoesOrFallsSilent) {
   EXPECT_EQ(port.access.BeforeSet(second, 109999), kRejected);
   EXPECT_EQ(port.access.BeforeSet(second, 110000), kOk);  // 60 s after the holder's last set
   EXPECT_EQ(port.access.BeforeSet(first, 110001), kRejected);
-  port.access.Disconnect(second, 110002);
+  port.access.Disconnect(second);
   EXPECT_EQ(port.access.BeforeSet(first, 110003), kOk);
   int holders = 0;
   for (const ClientView& client : port.access.Clients()) holders += client.lease_holder;
@@ -126,7 +126,7 @@ TEST(PortAccess, AFloodOfRefusedSetsIsToldOnceAndCounted) {
   Port port;
   const std::uint64_t id = port.access.Connect(At("10.0.0.1"), 5, 0, "");
   for (int i = 0; i < 10000; ++i) port.access.BeforeSet(id, i);
-  port.access.Disconnect(id, 10001);
+  port.access.Disconnect(id);
   ASSERT_EQ(port.events.size(), 3u);
   EXPECT_EQ(port.events[0], "10.0.0.1:5 connect remote read-only");
   EXPECT_EQ(port.events[1], "10.0.0.1:5 set refused: read-only");
