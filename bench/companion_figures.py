@@ -23,10 +23,11 @@ from sim_rig import SimRig  # noqa: E402
 
 BYTE_MS = 10 / 1200 * 1000  # 8.333 ms: start bit, 8 data bits, stop bit
 # Per point the line must carry at least the tuning command ("N", six data
-# bytes, two CRs), one strength query ("X", two CRs) and its answer ("X",
-# two bytes, CR): the reading cannot begin before the set has gone out, nor
-# be answered before it was asked.
-FLOOR_BYTES = 9 + 3 + 4
+# bytes, two CRs) and one strength query ("X", CR) before the answer ("X",
+# two bytes, CR) can come back: the reading cannot begin before the set has
+# gone out, nor be answered before it was asked. The query's second CR goes
+# out while the answer comes back.
+FLOOR_BYTES = 9 + 2 + 4
 POINTS = 101
 
 
@@ -105,7 +106,7 @@ def main():
                    help="dwell times to scan with (none: the scan's default)")
     a = p.parse_args()
     floor = POINTS * FLOOR_BYTES * BYTE_MS / 1000
-    out("scan 9.40-9.90 MHz at 5 kHz: the line's floor (101 x 16 bytes at 1200 bit/s)", f"{floor:.1f} s")
+    out("scan 9.40-9.90 MHz at 5 kHz: the line's floor (101 x 15 bytes at 1200 bit/s)", f"{floor:.1f} s")
     for dwell in a.dwell:
         seconds, peaks, wire = scan_runs(a.build, a.runs, dwell)
         name = "default dwell" if dwell is None else f"--dwell {dwell}"

@@ -100,7 +100,10 @@ std::optional<std::string> WaitForCommandKey(Program& p, Console::PaintHold& fra
     // Without a receiver the poll returns at once: block until a key comes,
     // and, when the run watches for the receiver, while the line is lost look
     // once a second whether it is back.
-    if (p.link.ReceiverKnown()) continue;
+    if (p.link.ReceiverKnown()) {
+      AwaitSteppingProgramsSet(p);
+      continue;
+    }
     if (!p.watch_receiver || !p.link.ChannelFailed()) {
       c.WaitForKey(-1);
     } else if (!c.WaitForKey(kReplugCheckMs) && LineCameBack(p)) {

@@ -11,6 +11,7 @@
 #include "panel/main_screen.h"
 #include "panel/remote/port_names.h"
 #include "panel/program.h"
+#include "seams/terminal.h"
 #include "state/frequency_hz.h"
 #include "state/receiver_limits.h"
 #include "state/tables.h"
@@ -142,6 +143,23 @@ void CarryOutHeldSets(Program& p) {
   carry_out(held);
   p.remote.sets_clear_through = held.settled_through();
   p.console.Show();
+}
+
+void AwaitSteppingProgramsSet(Program& p) {
+  RemoteSide& remote = p.remote;
+  if (!remote.read_waits_for_fresh || !p.link.ReceiverKnown()) return;
+  // Only once the reading that releases the waiting read has been taken:
+  // until then the poll is the one that counts.
+  if (remote.strength_fresh_through < remote.held.last_ticket() || !remote.last_strength ||
+      remote.last_strength_setup != p.link.setup()) {
+    return;
+  }
+  remote.read_waits_for_fresh = false;
+  if (!remote.held.Empty()) return;
+  const std::uint64_t setup = p.link.setup();
+  Terminal& terminal = p.console.terminal();
+  terminal.WaitForKeyPress(terminal.KeyPresses(), kNextSetWaitMs,
+                           [&p, setup] { return p.link.setup() != setup || !p.remote.held.Empty(); });
 }
 
 std::int64_t MsUntilHeldSetsDue(Program& p) {

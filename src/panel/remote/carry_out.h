@@ -17,4 +17,15 @@ void CarryOutHeldSets(Program& program);
 // panel is busy (its command wait carries them out when it comes back).
 std::int64_t MsUntilHeldSetsDue(Program& program);
 
+// How long the poll after a stepping program's reading waits for its next
+// set: less than the query's own time on the line (three bytes at 1200
+// bit/s), so waiting never costs more than the stale poll it saves.
+inline constexpr std::int64_t kNextSetWaitMs = 20;
+// A program whose read waited for the first reading after its set has just
+// been given it: it is likely stepping (set, read, set), and a poll sent now
+// would be answered under the set-up its next set ends. When that is so,
+// waits up to kNextSetWaitMs for the set, which then goes out with the query
+// that counts; a key, or a set carried out, ends the wait at once.
+void AwaitSteppingProgramsSet(Program& program);
+
 }  // namespace korvanta

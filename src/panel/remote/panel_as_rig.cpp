@@ -174,7 +174,10 @@ std::uint64_t PanelAsRig::SetsTaken() const { return program_.remote.held.last_t
 
 bool PanelAsRig::StrengthFreshFor(std::uint64_t mark) const {
   if (!program_.link.ReceiverKnown()) return true;
-  return program_.remote.strength_fresh_through >= mark && CurrentStrength().has_value();
+  RemoteSide& remote = program_.remote;
+  const bool fresh = remote.strength_fresh_through >= mark && CurrentStrength().has_value();
+  if (!fresh) remote.read_waits_for_fresh = true;
+  return fresh;
 }
 
 std::int64_t PanelAsRig::MsUntilDue() { return MsUntilHeldSetsDue(program_); }

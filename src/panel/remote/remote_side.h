@@ -36,6 +36,9 @@ struct RemoteSide {
   std::optional<float> last_strength;
   std::uint64_t last_strength_setup = 0;
   std::uint64_t strength_fresh_through = 0;
+  // A program's strength read has waited for a reading fresh for its set;
+  // the next poll waits a little for that program's next set.
+  bool read_waits_for_fresh = false;
 
   // Who may change the receiver, and who is connected; null without a port.
   const net::PortAccess* access = nullptr;
