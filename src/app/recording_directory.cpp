@@ -24,6 +24,7 @@ void RecordingDirectory::MakeFolderFor(const std::string& path) const {
 
 std::unique_ptr<SoundFile> RecordingDirectory::CreateSound(const std::string& path) {
   MakeFolderFor(path);
+  if (format_ == SoundFormat::kFlac) return std::make_unique<FlacWriter>(Full(path), rate_, channels_);
   return std::make_unique<SndfileWriter>(Full(path), format_, rate_, channels_);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The recording directory on disk: sound files through libsndfile, the
-// sidecars appended as POSIX files, a folder a UTC date made on demand.
+// The recording directory on disk: FLAC through libFLAC, WAV and RF64
+// through libsndfile, the sidecars appended as POSIX files, a folder a UTC date made on demand.
 #include <string>
 
+#include "platform/audio/flac_writer.h"
 #include "platform/audio/sndfile_writer.h"
 #include "seams/sound_files.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// A sound file written with libsndfile as the audio comes: FLAC, WAV, or
-// RF64 (a WAV that may pass 4 GiB).
+// A sound file written with libsndfile as the audio comes: WAV, or RF64 (a
+// WAV that may pass 4 GiB). FLAC can be written here too, but its header
+// gets its length only at the close: takes use FlacWriter for FLAC.
 #include <cstdint>
 #include <span>
 #include <string>
