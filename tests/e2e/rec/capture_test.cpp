@@ -203,6 +203,66 @@ TEST(RecordCapture, AFileStaysReadableAfterKillDashNine) {
   }
 }
 
+// The length in a FLAC file's STREAMINFO, read from its bytes: "fLaC", the
+// block's 4-byte header, then 36 bits from bit 108 of the block; -1 when the
+// file does not start so.
+std::int64_t FlacHeaderLength(const std::filesystem::path& file) {
+  const std::string b = ReadText(file);
+  if (b.size() < 26 || b.compare(0, 4, "fLaC") != 0 || (b[4] & 0x7F) != 0) return -1;
+  const auto at = [&b](std::size_t i) { return static_cast<std::int64_t>(static_cast<unsigned char>(b[i])); };
+  return (at(21) & 0x0F) << 32 | at(22) << 24 | at(23) << 16 | at(24) << 8 | at(25);
+}
+
+// The sample offset of the sidecar's last strength line: the frames the
+// recorder had handed to the file by then.
+std::int64_t LastCountedFrame(const std::string& sidecar) {
+  std::int64_t last = -1;
+  std::size_t at = 0;
+  while ((at = sidecar.find(",strength,", at)) != std::string::npos) {
+    const std::size_t comma = sidecar.rfind(',', at - 1);
+    last = std::stoll(sidecar.substr(comma + 1, at - comma - 1));
+    at += 1;
+  }
+  return last;
+}
+
+// A FLAC killed mid-take: its header's length is what a decoder reads, the
+// audio to it is the card's, and nothing the recorder had handed over more
+// than a second before its last count is missing.
+TEST(RecordCapture, AFlacKilledMidTakeHoldsAllButItsLastSecondAndItsHeaderSaysHowMuch) {
+  TempDir dir;
+  const std::vector<std::int16_t> card = ToneAt(0, 10 * kRate, 10 * kRate, kRate);
+  const std::filesystem::path conf = TestSoundCard(dir.path(), card);
+  ScriptedRigServer rig(ReceiverWith([](double) { return -20; }));
+  std::filesystem::create_directory(dir.path() / "out");
+  Background rec(WithCard(conf, Rec(rig.port(), {"--format", "flac", "--poll", "200", "out"})), dir.path());
+  // Killed once the recorder has counted 2.5 s handed to the file.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::vector<std::filesystem::path> files;
+  std::int64_t counted = -1;
+  while (std::chrono::steady_clock::now() < deadline && counted < 5 * kRate / 2) {
+    files = Recordings(dir.path() / "out");
+    if (files.size() == 1) counted = LastCountedFrame(ReadText(files[0].string() + ".csv"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(files.size(), 1u);
+  ASSERT_GE(counted, 5 * kRate / 2);
+  rec.Kill(SIGKILL);
+  EXPECT_EQ(rec.Wait(10), 128 + SIGKILL);
+  const std::int64_t last_count = LastCountedFrame(ReadText(files[0].string() + ".csv"));
+  const Decoded d = Decode(files[0]);
+  ASSERT_TRUE(d.opened);
+  const auto frames = static_cast<std::int64_t>(d.samples.size());
+  EXPECT_EQ(FlacHeaderLength(files[0]), frames);
+  EXPECT_GE(frames, last_count - kRate);
+  for (std::size_t i = 0; i < d.samples.size(); ++i) {
+    if (d.samples[i] != card[i % card.size()]) {
+      ADD_FAILURE() << "sample " << i << " is " << d.samples[i] << ", the card's " << card[i % card.size()];
+      break;
+    }
+  }
+}
+
 // A server that stops making sense mid-take: the take is closed whole up to
 // there and marked, the summary told, and the status says it ended early.
 TEST(RecordCapture, AServerThatFailsMidTakeLeavesAClosedMarkedFile) {
