@@ -45,7 +45,8 @@ bool InWeekOfMonth(const ScheduleEntry& entry, const CivilDate& date) {
   return (date.day - 1) / 7 + 1 == entry.week_of_month;
 }
 
-// The entry has a transmission that starts on this day.
+}  // namespace
+
 bool StartsOn(const ScheduleEntry& entry, std::int64_t day) {
   const CivilDate date = CivilFromDays(day);
   // One date in Days is that day alone, whatever the validity dates say.
@@ -53,6 +54,8 @@ bool StartsOn(const ScheduleEntry& entry, std::int64_t day) {
   const bool weekday = entry.irregular || (entry.weekdays >> WeekdayOfDays(day)) & 1u;
   return weekday && InWeekOfMonth(entry, date) && DateValid(entry, day);
 }
+
+namespace {
 
 // Minutes from `at` until the entry next starts, or -1 within a year.
 std::int64_t MinutesUntilStart(const ScheduleEntry& entry, const UtcMinute& at) {

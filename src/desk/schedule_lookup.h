@@ -13,6 +13,11 @@ namespace korvanta {
 // 2 kHz in AM, 0.5 kHz in the sideband and CW modes.
 std::int64_t ToleranceHz(std::string_view mode_name);
 
+// True when the entry has a transmission that starts on that UTC day (days
+// since 1970-01-01): its weekdays, its week of the month, its one date, its
+// validity dates (read on the year's circle, without a year).
+bool StartsOn(const ScheduleEntry& entry, std::int64_t day);
+
 // True when the entry is on the air at that minute. A span past midnight
 // belongs to the day it starts on, for its weekdays and its dates alike.
 bool OnAir(const ScheduleEntry& entry, const UtcMinute& at);

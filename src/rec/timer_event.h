@@ -1,8 +1,12 @@
 #pragma once
 // One event of the operator's timer file, as read.
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "desk/schedule_entry.h"
 
 namespace korvanta::rec {
 
@@ -17,12 +21,23 @@ struct TimerTune {
   std::string station;   // for kStation: every airing of it in the schedule
 };
 
+// An airing taken from a schedule line starts on the days the line gives
+// (weekdays, week of the month, one date, validity dates), within the UTC
+// days its dates stand for, less the days another airing has the receiver.
+struct AiringDays {
+  ScheduleEntry line;
+  std::int64_t first_day = std::numeric_limits<std::int64_t>::min();  // days since 1970-01-01
+  std::int64_t last_day = std::numeric_limits<std::int64_t>::max();
+  std::vector<std::int64_t> skipped;  // ascending
+};
+
 struct TimerEvent {
   std::string name;
   int line = 0;  // in the timer file, from 1
   // Days in the schedule's forms (bit 0 = Monday), or one date.
   std::uint8_t weekdays = 0x7F;
   std::optional<std::int64_t> date;  // days since 1970-01-01
+  std::optional<AiringDays> schedule;  // set instead, for an airing
   std::int64_t start_s = 0;          // UTC second of the day it starts on
   std::int64_t duration_s = 0;       // > 0
   TimerTune tune;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "desk/schedule_lookup.h"
 #include "desk/utc_time.h"
 
 namespace korvanta::rec {
@@ -17,7 +18,34 @@ std::string DateAndTime(std::int64_t ms) {
   return iso.substr(0, 10) + " from " + iso.substr(11, 5) + " UTC";
 }
 
+// How far ahead two events must be compared for a clash to show.
+std::int64_t ClashHorizonMs(const std::vector<TimerEvent>& events, std::int64_t now_ms) {
+  constexpr std::int64_t kWeekly = 8 * kDayMs;   // every weekday once
+  constexpr std::int64_t kMonthly = 40 * kDayMs;  // every week of a month once
+  constexpr std::int64_t kYear = 366 * kDayMs;
+  std::int64_t horizon = now_ms + kWeekly;
+  for (const TimerEvent& e : events) {
+    if (!e.schedule) continue;
+    const std::int64_t last = e.schedule->last_day;
+    std::int64_t until = last < FloorDiv(now_ms, kDayMs) + 366 ? (last + 2) * kDayMs : now_ms + kMonthly;
+    // Days it gives way to another airing end; the weeks after them count.
+    if (!e.schedule->skipped.empty()) until = std::max(until, e.schedule->skipped.back() * kDayMs + kMonthly);
+    horizon = std::max(horizon, std::min(until, now_ms + kYear));
+  }
+  return horizon;
+}
+
 }  // namespace
+
+bool StartsOnDay(const TimerEvent& e, std::int64_t day) {
+  if (e.date) return *e.date == day;
+  if (e.schedule) {
+    const AiringDays& s = *e.schedule;
+    return day >= s.first_day && day <= s.last_day && StartsOn(s.line, day) &&
+           !std::binary_search(s.skipped.begin(), s.skipped.end(), day);
+  }
+  return (e.weekdays >> WeekdayOfDays(day)) & 1u;
+}
 
 std::vector<Occurrence> Occurrences(const std::vector<TimerEvent>& events, std::int64_t from_ms,
                                     std::int64_t to_ms) {
@@ -28,7 +56,7 @@ std::vector<Occurrence> Occurrences(const std::vector<TimerEvent>& events, std::
   for (std::size_t i = 0; i < events.size(); ++i) {
     const TimerEvent& e = events[i];
     for (std::int64_t day = first_day; day <= last_day; ++day) {
-      if (e.date ? *e.date != day : (e.weekdays & (1u << WeekdayOfDays(day))) == 0) continue;
+      if (!StartsOnDay(e, day)) continue;
       Occurrence o;
       o.event = i;
       o.start_ms = day * kDayMs + e.start_s * 1000;
@@ -56,11 +84,12 @@ void ClipMargins(std::vector<Occurrence>& sorted) {
 }
 
 std::optional<std::string> OverlapProblem(const std::vector<TimerEvent>& events, std::int64_t now_ms) {
-  std::vector<Occurrence> all = Occurrences(events, now_ms, now_ms + 8 * kDayMs);
+  const std::int64_t horizon = ClashHorizonMs(events, now_ms);
+  std::vector<Occurrence> all = Occurrences(events, now_ms, horizon);
   for (const TimerEvent& e : events) {
     if (!e.date) continue;
     const std::int64_t day = *e.date * kDayMs;
-    if (day >= now_ms - kDayMs && day < now_ms + 8 * kDayMs) continue;  // already in
+    if (day >= now_ms - kDayMs && day < horizon) continue;  // already in
     for (const Occurrence& o : Occurrences(events, day, day + kDayMs)) all.push_back(o);
   }
   std::stable_sort(all.begin(), all.end(),

@@ -19,6 +19,9 @@ struct Occurrence {
   std::int64_t record_to_ms = 0;
 };
 
+// The event has an airing that starts on this UTC day (days since 1970).
+bool StartsOnDay(const TimerEvent& e, std::int64_t day);
+
 // Every airing that starts before `to_ms` and ends after `from_ms`, by
 // start, with its margins unclipped.
 std::vector<Occurrence> Occurrences(const std::vector<TimerEvent>& events, std::int64_t from_ms,
@@ -31,7 +34,9 @@ void ClipMargins(std::vector<Occurrence>& sorted);
 
 // Two events whose spans overlap on some day, the first of them found from
 // `now_ms` on (weekly events over the next eight days, dated ones on their
-// day): "\"A\" (line 2) overlaps \"B\" (line 5) on 2027-01-05 from 13:30 UTC".
+// day, airings from the schedule to the end of their dates, or over 40 days
+// for a week of the month and past the days they give way; a year at most): "\"A\" (line 2) overlaps \"B\"
+// (line 5) on 2027-01-05 from 13:30 UTC".
 std::optional<std::string> OverlapProblem(const std::vector<TimerEvent>& events, std::int64_t now_ms);
 
 }  // namespace korvanta::rec
