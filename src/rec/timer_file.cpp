@@ -82,7 +82,9 @@ std::optional<std::string> ReadDays(std::string_view text, TimerEvent& e) {
     return std::nullopt;
   }
   const std::optional<DaySet> days = ScheduleDays(text);
-  if (!days || days->irregular) return "days \"" + std::string(text) + "\" are not days a timer can keep (Mo-Fr, 1245, 2027-01-05)";
+  // One date and a week of the month are the schedule's, not kept here: a
+  // timer's date is ISO.
+  if (!days || days->irregular || days->only_date != 0 || days->week_of_month != 0) return "days \"" + std::string(text) + "\" are not days a timer can keep (Mo-Fr, 1245, 2027-01-05)";
   e.weekdays = days->weekdays;
   return std::nullopt;
 }

@@ -65,6 +65,10 @@ TEST(TimerFile, EachBadLineIsNamedAndTheRestStillRead) {
       {"A;Mo;1600-1700;9580kHz", "expected NAME;DAYS;TIME;TUNE;ACTION"},
       {";Mo;1600-1700;9580kHz;record", "the event has no name"},
       {"A;irr;1600-1700;9580kHz;record", "days \"irr\""},
+      // The schedule's one date and week of the month would be kept as every
+      // day and every Saturday: refused, the ISO date is the timer's own.
+      {"A;3Jan;1600-1700;9580kHz;record", "days \"3Jan\""},
+      {"A;1.Sa;1600-1700;9580kHz;record", "days \"1.Sa\""},
       {"A;2027-02-30;1600-1700;9580kHz;record", "days \"2027-02-30\""},
       {"A;Mo;1660-1700;9580kHz;record", "time \"1660-1700\""},
       {"A;Mo;1600+90;9580kHz;record", "time \"1600+90\""},
