@@ -14,15 +14,18 @@
 #include "app/companion_arguments.h"
 #include "app/listen_address.h"
 #include "app/scan_channels.h"
+#include "app/scan_recording.h"
 #include "app/schedule_file.h"
 #include "platform/clock/system_stoppable_clock.h"
 #include "base/frequency_text.h"
 #include "base/terminal_safe_text.h"
 #include "desk/s_units.h"
+#include "desk/schedule_lookup.h"
 #include "desk/utc_time.h"
 #include "platform/signals/stop_request.h"
 #include "platform/sockets/tcp_line_client.h"
 #include "platform/terminal/companion_keys.h"
+#include "rec/rig_session.h"
 #include "scan/hit_list.h"
 #include "scan/memory_list.h"
 #include "scan/memory_scan_run.h"
@@ -54,6 +57,10 @@ constexpr const char* kUsage =
     "  --audible           leave the speaker volume alone while moving\n"
     "  --csv FILE          the hit list: a CSV line a stop\n"
     "  --schedule FILE     name each stop's station from an EiBi schedule\n"
+    "  --record DIR        record each stop into DIR, as korvanta-rec records (man korvanta-scan)\n"
+    "  with --record, korvanta-rec's --audio-device NAME, --rate HZ, --channels N, --format F,\n"
+    "                      --name TEMPLATE, --pre-roll S (at most back to the channel's tuning),\n"
+    "                      --min-length S, --max-size SIZE, --max-length S\n"
     "  keys: space pauses on the channel, Enter goes on, q stops and leaves the receiver there\n"
     "  -h, --help          this text\n"
     "  -V, --version       the version\n";
@@ -68,6 +75,7 @@ struct Options {
   ListenAddress host{"127.0.0.1", 4532};
   MemoryScanPlan plan;
   std::string csv, schedule;
+  std::optional<ScanRecordOptions> record;  // --record DIR
 };
 
 [[noreturn]] void UsageError(const std::string& problem) {
@@ -124,6 +132,8 @@ Options ParseOptions(int argc, char** argv) {
   Options o;
   o.plan.times.open_db = *SUnitsToDb("S7");
   std::optional<std::string> pending;  // an argument read ahead as a possible LIST
+  ScanRecordOptions recording;
+  std::string recording_option;  // one of the recorder's options, given
   for (;;) {
     std::optional<std::string> next = pending ? pending : args.Next();
     pending.reset();
@@ -183,11 +193,29 @@ Options ParseOptions(int argc, char** argv) {
       o.csv = value();
     } else if (arg == "--schedule") {
       o.schedule = value();
+    } else if (arg == "--record") {
+      recording.directory = value();
+      if (recording.directory.empty()) UsageError("--record takes the DIRECTORY to record into");
+    } else if (ReadRecordingOption(args, arg, recording)) {
+      recording_option = arg;
     } else if (arg.size() > 1 && arg[0] == '-') {
       UsageError("unknown option " + TerminalSafeText(arg) + " (in a memory scan)");
     } else {
       UsageError("a memory scan takes no START STOP STEP (\"" + TerminalSafeText(arg) + "\")");
     }
+  }
+  if (!recording.directory.empty()) {
+    if (!ScanCanRecord()) {
+      std::fprintf(stderr, "korvanta-scan: --record: this korvanta-scan was built without the recorder's libraries "
+                           "(libasound2-dev, libsndfile1-dev, libflac-dev), so it cannot record\n");
+      std::exit(2);
+    }
+    o.record = recording;
+    // The speaker alone: the volume would silence the line level, which
+    // the recording hears, until each stop.
+    o.plan.quiet_by_mute = true;
+  } else if (!recording_option.empty()) {
+    UsageError(recording_option + " is for recording the stops: it needs --record DIRECTORY");
   }
   return o;
 }
@@ -232,6 +260,31 @@ int ExitStatus(const MemoryScanResult& result, const StopRequest& stop) {
   return 1;
 }
 
+// The scan's clock, which also asks it to end once the recording has failed:
+// a scan told to record should not go on without it.
+class RecordingClock : public ScanClock {
+ public:
+  RecordingClock(ScanClock& clock, const ScanRecording* recording) : clock_(clock), recording_(recording) {}
+  std::int64_t UtcMs() const override { return clock_.UtcMs(); }
+  std::int64_t MonotonicMs() const override { return clock_.MonotonicMs(); }
+  bool Wait(std::int64_t ms) override { return clock_.Wait(ms); }
+  bool StopAsked() const override {
+    return clock_.StopAsked() || (recording_ != nullptr && !recording_->Failure().empty());
+  }
+
+ private:
+  ScanClock& clock_;
+  const ScanRecording* recording_;
+};
+
+// The receiver's mode, for a recording's name and sidecar.
+std::string ModeOf(LineChannel& channel) {
+  const std::string answer = channel.Ask("|m");
+  const std::optional<rec::RigSetUp> set_up = rec::ParseModeAnswer(answer);
+  if (!set_up) throw ProtocolError("unexpected answer to |m: " + QuotedAnswer(answer));
+  return set_up->mode;
+}
+
 class KeysOfTheTerminal : public ScanKeys {
  public:
   explicit KeysOfTheTerminal(CompanionKeys& keys) : keys_(keys) {}
@@ -270,17 +323,31 @@ int Run(Options& o) {
     if (!csv) throw std::runtime_error("cannot write " + TerminalSafeText(o.csv));
   }
 
+  // The card first: without one, the receiver is never touched.
+  std::unique_ptr<ScanRecording> recording;
+  if (o.record) recording = std::make_unique<ScanRecording>(*o.record);
+
   TcpLineClient channel(o.host.address, o.host.port, kAnswerTimeoutMs);
   RigctldClient rig(channel);
   StopRequest stop;
-  SystemStoppableClock clock(stop);
+  SystemStoppableClock system_clock(stop);
+  RecordingClock clock(system_clock, recording.get());
   CompanionKeys terminal_keys(stop);
   KeysOfTheTerminal keys(terminal_keys);
   ScanEvents events;
   events.stopped = [&](const Hit& hit) {
     Say(Clock(hit.start_utc_ms) + "  stop  " + Where(hit.channel) + "  " + Level(hit.peak_db));
+    if (!recording) return;
+    const std::string mode = ModeOf(channel);
+    std::string station;
+    if (schedule) station = schedule->NameAt(hit.channel.hz, ToleranceHz(mode), hit.start_utc_ms);
+    if (station.empty()) station = hit.channel.name;
+    const std::string path = recording->Stopped(hit, mode, station);
+    if (!path.empty()) Say(Clock(hit.start_utc_ms) + "  rec   " + TerminalSafeText(path));
   };
+  if (recording) events.heard = [&](const Hit& hit, double db) { recording->Heard(hit, db); };
   events.resumed = [&](const Hit& hit) {
+    if (recording) recording->Resumed(hit);
     Say(Clock(hit.end_utc_ms) + "  on    " + Where(hit.channel) + "  " + Why(hit.reason) + ", peak " +
         Level(hit.peak_db) + ", " + std::to_string((hit.end_utc_ms - hit.start_utc_ms + 500) / 1000) + " s");
     if (csv.is_open()) csv << HitLine(hit, schedule.get()) << std::flush;
@@ -289,13 +356,30 @@ int Run(Options& o) {
     Say(Clock(clock.UtcMs()) + (paused ? "  pause " : "  go on ") + Where(c) +
         (paused ? "  (Enter goes on, q stops here)" : ""));
   };
-  const MemoryScanResult result = RunMemoryScan(rig, clock, keys, o.plan, events);
+  MemoryScanResult result = RunMemoryScan(rig, clock, keys, o.plan, events);
 
   if (result.volume_unknown) {
     std::fprintf(stderr, "korvanta-scan: the speaker volume reads 0 (silent, or a server that cannot read it "
                          "back), so it was left alone while moving\n");
   }
+  if (result.mute_refused != 0) {
+    std::fprintf(stderr, "korvanta-scan: the server cannot mute the speaker alone (%s), so it was left on while "
+                         "moving: its volume would silence the line level --record hears\n",
+                 ReportMeaning(result.mute_refused).c_str());
+  }
   int status = ExitStatus(result, stop);
+  std::vector<std::string> recorded;
+  if (recording) {
+    recorded = recording->Finish();
+    const std::string failure = recording->Failure();
+    if (!failure.empty()) {
+      std::fprintf(stderr, "korvanta-scan: the recording failed: %s\n", TerminalSafeText(failure).c_str());
+      if (result.end == MemoryScanEnd::kInterrupted && !stop.Asked()) {
+        result.message.clear();  // the scan ended for it
+        status = 1;
+      }
+    }
+  }
   if (!result.message.empty()) std::fprintf(stderr, "korvanta-scan: %s\n", result.message.c_str());
   if (!result.restore_problem.empty()) {
     std::fprintf(stderr, "korvanta-scan: could not restore the receiver: %s\n", result.restore_problem.c_str());
@@ -305,6 +389,7 @@ int Run(Options& o) {
   Say(std::to_string(result.channels_tuned) + " channels tuned, " + std::to_string(result.hits.size()) +
       (result.hits.size() == 1 ? " stop" : " stops") + (summary.empty() ? "" : "; time on the air:"));
   for (const std::string& line : summary) Say(line);
+  for (const std::string& line : recorded) Say(line);
   if (csv.is_open() && !csv && status == 0) {
     std::fprintf(stderr, "korvanta-scan: cannot write %s\n", TerminalSafeText(o.csv).c_str());
     status = 1;

@@ -36,17 +36,6 @@ constexpr const char* kUsage =
     "  -h, --help           this text\n"
     "  -V, --version        the version\n";
 
-double Seconds(CompanionArguments& args, const std::string& option, double low, double high) {
-  const std::string text = args.Value();
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !std::isfinite(value) || value < low || value > high) {
-    args.UsageError(option + " takes a number from " + std::to_string(static_cast<long long>(low)) + " to " +
-                    std::to_string(static_cast<long long>(high)) + ", not \"" + text + "\"");
-  }
-  return value;
-}
-
 }  // namespace
 
 std::optional<double> LevelArgument(const std::string& text) {
@@ -66,20 +55,6 @@ std::optional<double> LevelArgument(const std::string& text) {
   return value;
 }
 
-std::optional<std::uint64_t> SizeArgument(const std::string& text) {
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || end == text.c_str() || !std::isfinite(value) || value <= 0) return std::nullopt;
-  double scale = 1;
-  const std::string unit = end;
-  if (unit == "k" || unit == "K") scale = 1024;
-  else if (unit == "M") scale = 1024.0 * 1024;
-  else if (unit == "G") scale = 1024.0 * 1024 * 1024;
-  else if (!unit.empty()) return std::nullopt;
-  if (value * scale > 1e15 || value * scale < 65536) return std::nullopt;
-  return static_cast<std::uint64_t>(value * scale);
-}
-
 RecOptions ParseRecOptions(int argc, char** argv) {
   CompanionArguments args("korvanta-rec", KORVANTA_VERSION, kUsage, argc, argv);
   RecOptions o;
@@ -92,21 +67,7 @@ RecOptions ParseRecOptions(int argc, char** argv) {
       const std::optional<ListenAddress> host = ParseListenAddress(text);
       if (!host) args.UsageError("--host takes [ADDRESS:]PORT, not \"" + text + "\"");
       o.host = *host;
-    } else if (arg == "--audio-device") {
-      o.audio_device = args.Value();
-    } else if (arg == "--rate") {
-      o.rate = static_cast<unsigned>(Seconds(args, arg, 4000, 384000));
-    } else if (arg == "--channels") {
-      o.channels = static_cast<unsigned>(Seconds(args, arg, 1, 2));
-    } else if (arg == "--format") {
-      const std::string f = args.Value();
-      if (f == "flac") o.format = SoundFormat::kFlac;
-      else if (f == "wav") o.format = SoundFormat::kWav;
-      else if (f == "rf64") o.format = SoundFormat::kRf64;
-      else args.UsageError("--format is flac, wav or rf64, not \"" + f + "\"");
-    } else if (arg == "--name") {
-      o.name_template = args.Value();
-      if (const auto problem = rec::TemplateProblem(o.name_template)) args.UsageError(*problem);
+    } else if (ReadRecordingOption(args, arg, o)) {
     } else if (arg == "--trigger") {
       const std::string t = args.Value();
       if (t == "always") o.trigger = TriggerKind::kAlways;
@@ -118,26 +79,15 @@ RecOptions ParseRecOptions(int argc, char** argv) {
       open = LevelArgument(text);
       if (!open) args.UsageError("--open takes a level in dB or S-units (S7, S9+10), not \"" + text + "\"");
     } else if (arg == "--confirm") {
-      o.trigger_settings.confirm = static_cast<int>(Seconds(args, arg, 1, 100));
+      o.trigger_settings.confirm = static_cast<int>(NumberArgument(args, arg, 1, 100));
     } else if (arg == "--hang") {
-      o.trigger_settings.hang_ms = static_cast<std::int64_t>(Seconds(args, arg, 0, 3600) * 1000);
+      o.trigger_settings.hang_ms = static_cast<std::int64_t>(NumberArgument(args, arg, 0, 3600) * 1000);
     } else if (arg == "--hyst") {
-      o.trigger_settings.hysteresis = Seconds(args, arg, 0, 60);
-    } else if (arg == "--pre-roll") {
-      o.pre_roll_s = Seconds(args, arg, 0, 600);
-    } else if (arg == "--min-length") {
-      o.min_length_s = Seconds(args, arg, 0, 3600);
-    } else if (arg == "--max-size") {
-      const std::string text = args.Value();
-      const std::optional<std::uint64_t> size = SizeArgument(text);
-      if (!size) args.UsageError("--max-size takes a size of 64k or more (700M, 2G), not \"" + text + "\"");
-      o.max_bytes = *size;
-    } else if (arg == "--max-length") {
-      o.max_length_s = Seconds(args, arg, 1, 7 * 86400);
+      o.trigger_settings.hysteresis = NumberArgument(args, arg, 0, 60);
     } else if (arg == "--duration") {
-      o.duration_s = Seconds(args, arg, 0.1, 366 * 86400.0);
+      o.duration_s = NumberArgument(args, arg, 0.1, 366 * 86400.0);
     } else if (arg == "--poll") {
-      o.poll_ms = static_cast<std::int64_t>(Seconds(args, arg, 50, 60000));
+      o.poll_ms = static_cast<std::int64_t>(NumberArgument(args, arg, 50, 60000));
     } else if (arg == "--schedule") {
       o.schedule = args.Value();
     } else if (arg == "-d" || arg == "--dir") {

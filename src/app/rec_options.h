@@ -5,28 +5,19 @@
 #include <string>
 
 #include "app/panel_options.h"
-#include "platform/audio/sndfile_writer.h"
+#include "app/recording_options.h"
 #include "rec/level_trigger.h"
 
 namespace korvanta {
 
 enum class TriggerKind { kAlways, kRf, kAf };
 
-struct RecOptions {
+struct RecOptions : RecordingOptions {
   std::string directory;
   ListenAddress host{"127.0.0.1", 4532};
-  std::string audio_device = "default";
-  unsigned rate = 0;      // 0: as the device gives, nearest 48000
-  unsigned channels = 0;  // 0: mono, or what the device gives
-  SoundFormat format = SoundFormat::kFlac;
-  std::string name_template;
   TriggerKind trigger = TriggerKind::kAlways;
   rec::TriggerSettings trigger_settings;
   bool open_given = false;
-  double pre_roll_s = 5;
-  double min_length_s = 1;
-  std::uint64_t max_bytes = 0;
-  double max_length_s = 0;
   double duration_s = 0;  // 0: until stopped
   std::int64_t poll_ms = 500;
   std::string schedule;
@@ -40,7 +31,5 @@ RecOptions ParseRecOptions(int argc, char** argv);
 
 // "S7" (dB over S9 of that S-unit, 6 dB each), "S9+10", or a number.
 std::optional<double> LevelArgument(const std::string& text);
-// "700M", "2G", "64k", or bytes.
-std::optional<std::uint64_t> SizeArgument(const std::string& text);
 
 }  // namespace korvanta

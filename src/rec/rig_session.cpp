@@ -49,6 +49,6 @@ int RigSession::Tune(std::int64_t hz, const std::string& mode, int passband_hz) 
   return ReportCode(channel_.Ask("M " + mode + " " + std::to_string(passband_hz)));
 }
 
-int RigSession::MuteSpeaker(bool on) { return ReportCode(channel_.Ask(on ? "U MUTE 1" : "U MUTE 0")); }
+int RigSession::MuteSpeaker(bool on) { return client_.SetSpeakerMute(on); }
 
 }  // namespace korvanta::rec

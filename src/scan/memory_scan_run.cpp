@@ -39,7 +39,17 @@ class MemoryScanner {
     bool connection_lost = false;
     try {
       result_.found_hz = rig_.Frequency();
-      if (plan_.quiet) {
+      if (plan_.quiet && plan_.quiet_by_mute) {
+        // Asked once: a server without it leaves the speaker on, since its
+        // volume would silence the line level too.
+        const int code = rig_.SetSpeakerMute(true);
+        if (code == 0) {
+          quiet_ = true;
+          rig_.Strength();  // as Quiet(): the mute out before the first tuning
+        } else {
+          result_.mute_refused = code;
+        }
+      } else if (plan_.quiet) {
         volume_ = rig_.SpeakerVolume();
         // Nothing to come back to: a receiver already silent, or a server
         // that cannot read the volume (Hamlib's driver for this receiver
@@ -90,15 +100,28 @@ class MemoryScanner {
     }
   }
 
+  bool Quietable() const {
+    return plan_.quiet && !result_.volume_unknown && result_.mute_refused == 0;
+  }
   void SetVolume(double level) {
     const int code = rig_.SetSpeakerVolume(level);
     if (code != 0) {
       throw Stop{MemoryScanEnd::kRefused, "the server refused the speaker volume (" + ReportMeaning(code) + ")"};
     }
   }
+  void SetMute(bool on) {
+    const int code = rig_.SetSpeakerMute(on);
+    if (code != 0) {
+      throw Stop{MemoryScanEnd::kRefused, "the server refused the speaker's mute (" + ReportMeaning(code) + ")"};
+    }
+  }
   void Quiet() {
-    if (!plan_.quiet || quiet_ || result_.volume_unknown) return;
-    SetVolume(0);
+    if (!Quietable() || quiet_) return;
+    if (plan_.quiet_by_mute) {
+      SetMute(true);
+    } else {
+      SetVolume(0);
+    }
     quiet_ = true;
     // A server may carry out a tuning sent after this before it (the panel
     // does the frequency first): a fresh reading is answered only once the
@@ -107,7 +130,11 @@ class MemoryScanner {
   }
   void Audible() {
     if (!plan_.quiet || !quiet_) return;
-    SetVolume(volume_);
+    if (plan_.quiet_by_mute) {
+      SetMute(false);
+    } else {
+      SetVolume(volume_);
+    }
     quiet_ = false;
   }
 
@@ -175,6 +202,12 @@ class MemoryScanner {
   void Visit(const Channel& channel) {
     CheckStop();
     Tune(channel);
+    // A channel on the frequency tuned before (a list of one) goes on
+    // hearing what it heard.
+    if (tuned_hz_ != channel.hz) {
+      tuned_hz_ = channel.hz;
+      tuned_utc_ms_ = clock_.UtcMs();
+    }
     ++result_.channels_tuned;
     machine_.Tuned(clock_.MonotonicMs());
     if (Hold(channel, plan_.hold_off_ms)) return;
@@ -216,6 +249,7 @@ class MemoryScanner {
   void BeginHit(const Channel& channel) {
     hit_ = Hit{};
     hit_->channel = channel;
+    hit_->tuned_utc_ms = tuned_utc_ms_;
     hit_->start_utc_ms = clock_.UtcMs();
     hit_->peak_db = -1e9;
     Audible();
@@ -232,11 +266,13 @@ class MemoryScanner {
       hit_->mean_db = sum_db_ / hit_->readings;
     }
     if (first && events_.stopped) events_.stopped(*hit_);
+    if (events_.heard) events_.heard(*hit_, db);
   }
   void EndHit(ResumeReason reason) {
     if (!hit_) return;
     hit_->end_utc_ms = clock_.UtcMs();
     hit_->reason = reason;
+    hit_->ended_by = result_.end;
     if (plan_.lockout) locked_out_.insert(hit_->channel.number);
     result_.hits.push_back(*hit_);
     if (events_.resumed) events_.resumed(*hit_);
@@ -251,7 +287,8 @@ class MemoryScanner {
   void Restore() {
     try {
       if (plan_.quiet && quiet_) {
-        if (rig_.SetSpeakerVolume(volume_) == 0) quiet_ = false;
+        const int code = plan_.quiet_by_mute ? rig_.SetSpeakerMute(false) : rig_.SetSpeakerVolume(volume_);
+        if (code == 0) quiet_ = false;
       }
       result_.volume_restored = !quiet_;
       const bool stay = plan_.on_end == OnEnd::kStay || result_.end == MemoryScanEnd::kQuit ||
@@ -276,6 +313,8 @@ class MemoryScanner {
   double sum_db_ = 0;
   double volume_ = 0;
   bool quiet_ = false;
+  std::int64_t tuned_hz_ = 0;
+  std::int64_t tuned_utc_ms_ = 0;  // when the receiver came to tuned_hz_
   std::set<int> locked_out_;
 };
 

@@ -120,4 +120,11 @@ int RigctldClient::SetSpeakerVolume(double level) {
   return *code;
 }
 
+int RigctldClient::SetSpeakerMute(bool on) {
+  const std::string answer = channel_.Ask(on ? "U MUTE 1" : "U MUTE 0");
+  const std::optional<int> code = ReportCode(answer);
+  if (!code) throw ProtocolError("unexpected answer to U MUTE: " + QuotedAnswer(answer));
+  return *code;
+}
+
 }  // namespace korvanta::scan

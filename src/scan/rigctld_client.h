@@ -39,6 +39,9 @@ class RigctldClient {
   double SpeakerVolume();
   // "L AF X": the server's RPRT code. `level` is 0 to 1.
   int SetSpeakerVolume(double level);
+  // "U MUTE 1|0": the speaker silenced with the line level kept (the
+  // panel's port); the RPRT code, -11 from a server that has no such thing.
+  int SetSpeakerMute(bool on);
 
  private:
   // A numeric answer within +-limit, or an RPRT's code; throws for

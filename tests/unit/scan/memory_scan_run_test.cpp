@@ -2,6 +2,7 @@
 // (volume, tunings, looks), where it stops, how it ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -60,8 +61,10 @@ class Server : public LineChannel {
     if (line == "l AF") return af;
     if (line.rfind("L AF ", 0) == 0) return "RPRT 0";
     if (line == "l STRENGTH") return std::to_string(level(hz, clock_.now));
+    if (line.rfind("U MUTE ", 0) == 0) return mute_answer;
     return "RPRT -11";
   }
+  std::string mute_answer = "RPRT 0";
   std::int64_t hz = 1'390'000;
   std::string af = "0.761905";
   std::function<double(std::int64_t, std::int64_t)> level = [](std::int64_t, std::int64_t) { return -40.0; };
@@ -179,6 +182,68 @@ TEST(MemoryScanRun, AVolumeThatReadsZeroIsLeftAlone) {
   EXPECT_EQ(result.end, MemoryScanEnd::kDone);
   EXPECT_TRUE(result.volume_unknown);
   for (const std::string& line : f.server.asked) EXPECT_NE(line.rfind("L AF", 0), 0u) << line;
+}
+
+// For a recording: quiet by the speaker's mute (the line level kept),
+// and each stop told with its tuning's moment and every reading heard.
+TEST(MemoryScanRun, QuietByTheMuteAndAStopToldToARecording) {
+  Fixture f;
+  f.plan.quiet_by_mute = true;
+  f.server.level = [](std::int64_t hz, std::int64_t t) { return hz == 6'070'000 && t < 2000 ? 10.0 : -40.0; };
+  std::vector<std::string> told;
+  ScanEvents events;
+  events.stopped = [&](const Hit& hit) { told.push_back("stopped, tuned " + std::to_string(hit.tuned_utc_ms)); };
+  events.heard = [&](const Hit&, double db) {
+    if (told.back().rfind("heard", 0) != 0) told.push_back("heard " + std::to_string(static_cast<int>(db)));
+  };
+  events.resumed = [&](const Hit& hit) { told.push_back("resumed " + std::to_string(static_cast<int>(hit.ended_by))); };
+  const MemoryScanResult result = RunMemoryScan(f.rig, f.clock, f.keys, f.plan, events);
+  EXPECT_EQ(result.end, MemoryScanEnd::kDone);
+  EXPECT_EQ(result.mute_refused, 0);
+  EXPECT_TRUE(result.volume_restored);
+  EXPECT_EQ(std::vector<std::string>(f.server.asked.begin(), f.server.asked.begin() + 14),
+            (std::vector<std::string>{
+                "f", "U MUTE 1", "l STRENGTH",                    // quiet, and out before any tuning
+                "F 5950000", "l STRENGTH", "f",                   // memory 1 at 40 ms: nothing
+                "F 6070000", "l STRENGTH", "f",                   // memory 2 tuned at 120 ms
+                "F 6070000", "l STRENGTH", "f",                   // the stop
+                "U MUTE 0", "l STRENGTH",                         // audible, listening
+            }));
+  const std::vector<std::string> tail(f.server.asked.end() - 6, f.server.asked.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"U MUTE 1", "l STRENGTH", "F 7325000", "l STRENGTH", "f", "U MUTE 0"}));
+  for (const std::string& line : f.server.asked) EXPECT_EQ(line.find("AF"), std::string::npos) << line;
+  // Tuned at 1,000,000 + 120 ms: the clock's 10 ms an answer; the look
+  // after a set of its own is the same frequency, not a new tuning.
+  EXPECT_EQ(told, (std::vector<std::string>{"stopped, tuned 1000120", "heard 10", "resumed 0"}));
+
+  // The scan ended by q on the stop: the stop says so.
+  Fixture q;
+  q.plan.quiet_by_mute = true;
+  q.server.level = [](std::int64_t hz, std::int64_t) { return hz == 6'070'000 ? 10.0 : -40.0; };
+  q.keys.typed = {{5000, 'q'}};
+  const MemoryScanResult quit = q.Run();
+  ASSERT_EQ(quit.hits.size(), 1u);
+  EXPECT_EQ(quit.hits[0].ended_by, MemoryScanEnd::kQuit);
+  EXPECT_EQ(quit.hits[0].tuned_utc_ms, 1'000'120);
+}
+
+TEST(MemoryScanRun, AServerWithoutTheMuteLeavesTheSpeakerOnNotTheVolumeDown) {
+  Fixture f;
+  f.plan.quiet_by_mute = true;
+  f.server.mute_answer = "RPRT -11";
+  f.server.level = [](std::int64_t hz, std::int64_t t) { return hz == 6'070'000 && t < 2000 ? 10.0 : -40.0; };
+  const MemoryScanResult result = f.Run();
+  EXPECT_EQ(result.end, MemoryScanEnd::kDone);
+  EXPECT_EQ(result.mute_refused, -11);
+  EXPECT_TRUE(result.volume_restored);
+  EXPECT_TRUE(result.restore_problem.empty());
+  ASSERT_EQ(result.hits.size(), 1u);
+  // Asked once; never the volume, which would silence the line level too.
+  EXPECT_EQ(std::count(f.server.asked.begin(), f.server.asked.end(), "U MUTE 1"), 1);
+  for (const std::string& line : f.server.asked) {
+    EXPECT_EQ(line.find("AF"), std::string::npos) << line;
+    EXPECT_NE(line, "U MUTE 0");
+  }
 }
 
 }  // namespace
