@@ -1,5 +1,9 @@
 #include "app/scan_recording.h"
 
+// Where the recorder's libraries are missing, --record is refused at the
+// command line (ScanCanRecord) and nothing below the #else is ever reached.
+#if KORVANTA_SCAN_RECORDS
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -286,3 +290,27 @@ std::vector<std::string> ScanRecording::Finish() {
 }
 
 }  // namespace korvanta
+
+#else
+
+#include <stdexcept>
+
+namespace korvanta {
+
+struct ScanRecording::Inside {};
+
+bool ScanCanRecord() { return false; }
+
+ScanRecording::ScanRecording(const ScanRecordOptions&) {
+  throw std::runtime_error("this korvanta-scan was built without the recorder's libraries");
+}
+ScanRecording::~ScanRecording() = default;
+std::string ScanRecording::Stopped(const scan::Hit&, const std::string&, const std::string&) { return ""; }
+void ScanRecording::Heard(const scan::Hit&, double) {}
+void ScanRecording::Resumed(const scan::Hit&) {}
+std::string ScanRecording::Failure() const { return ""; }
+std::vector<std::string> ScanRecording::Finish() { return {}; }
+
+}  // namespace korvanta
+
+#endif
