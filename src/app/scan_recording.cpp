@@ -144,13 +144,25 @@ struct ScanRecording::Inside {
       }
     } catch (const std::exception& problem) {
       const std::lock_guard<std::mutex> hold(lock);
-      failure = problem.what();
-      // Closed whole up to here, and marked, rather than left without its end.
-      if (recorder.Recording()) CloseTake(UtcMs(), "ended early: " + failure);
-      end_at.reset();
-      changed.notify_all();
+      Fail(problem.what());
     }
   }
+
+  // Under the lock: the take closed whole up to here, and marked, rather
+  // than left without its end; what failed kept for the scan to end on.
+  void Fail(const std::string& why) {
+    failure = why;
+    try {
+      if (recorder.Recording()) CloseTake(UtcMs(), "ended early: " + failure);
+    } catch (const std::exception&) {
+      // the disk that failed the take fails its end too: told by `failure`
+    }
+    end_at.reset();
+    changed.notify_all();
+  }
+
+  // The time of the audio the recorder has: a block's, else now.
+  std::int64_t AudioUtc() const { return last_block_utc != 0 ? last_block_utc : UtcMs(); }
 
   // A block whose last frame is at `utc_ms`: up to a take's end into it,
   // the rest into the pre-roll.
@@ -210,18 +222,17 @@ std::string ScanRecording::Stopped(const scan::Hit& hit, const std::string& mode
   if (!in.failure.empty()) return "";
   try {
     // A take whose end has not come in yet: closed where the audio is.
-    if (in.recorder.Recording()) in.CloseTake(in.last_block_utc, in.end_reason);
+    if (in.recorder.Recording()) in.CloseTake(in.AudioUtc(), in.end_reason);
     // What the receiver heard since the tuning: earlier audio is another
     // memory's.
     in.recorder.Start({hit.start_utc_ms, hit.channel.hz, mode, station},
-                      "scan stop memory " + std::to_string(hit.channel.number), in.last_block_utc,
+                      "scan stop memory " + std::to_string(hit.channel.number), in.AudioUtc(),
                       hit.tuned_utc_ms);
     in.mode = mode;
     in.last_strength_ms = 0;
     return in.recorder.CurrentPath();
   } catch (const std::exception& problem) {
-    in.failure = problem.what();
-    if (in.recorder.Recording()) in.CloseTake(UtcMs(), "ended early: " + in.failure);
+    in.Fail(problem.what());
     return "";
   }
 }
@@ -236,8 +247,7 @@ void ScanRecording::Heard(const scan::Hit& hit, double db) {
   try {
     in.recorder.Note({now, 0, "strength", hit.channel.hz, in.mode, FiguresOfDb(db), ""});
   } catch (const std::exception& problem) {
-    in.failure = problem.what();
-    in.CloseTake(now, "ended early: " + in.failure);
+    in.Fail(problem.what());
   }
 }
 
@@ -261,7 +271,7 @@ std::vector<std::string> ScanRecording::Finish() {
     // The block that holds the last take's end comes within a period.
     in.changed.wait_for(hold, std::chrono::milliseconds(kEndWaitMs), [&] { return !in.end_at || !in.failure.empty(); });
     try {
-      if (in.recorder.Recording()) in.CloseTake(in.end_at.value_or(in.last_block_utc), in.end_reason);
+      if (in.recorder.Recording()) in.CloseTake(in.end_at.value_or(in.AudioUtc()), in.end_reason);
     } catch (const std::exception& problem) {
       if (in.failure.empty()) in.failure = problem.what();
     }

@@ -3,6 +3,7 @@
 // ALSA's file plugin: the stop on one memory is recorded with its onset,
 // the memories passed are not, and the line level is never touched.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cmath>
@@ -224,6 +225,49 @@ TEST_F(ScanRecord, TheStopIsRecordedFromItsTuningWithTheOnsetInThePreRoll) {
   // hears, is never sent; the speaker comes back at the stop and at the end.
   const std::vector<std::string> expected = {"V 3F", "tuned 5.950000", "tuned 6.070000", "tuned 7.325000", "V 0F",
                                              "V 3F", "tuned 9.410000", "tuned 11.750000", "V 0F"};
+  Eventually([&] { return LevelsAndTunings(sim.LogLines()) == expected; }, 5000);
+  EXPECT_EQ(LevelsAndTunings(sim.LogLines()), expected);
+  pane.SendKey("q");
+  EXPECT_TRUE(pane.WaitForExit(kStartMs)) << Dump(pane);
+}
+
+TEST_F(ScanRecord, CtrlCOnAStopClosesTheTakeWholeAndGivesTheSpeakerBack) {
+  const std::filesystem::path conf = TestSoundCard(dir_.path(), ToneAt(0, 20 * kRate, 20 * kRate, kRate));
+  dir_.Write("band.txt", "7325 0 inf 26000\n");
+  SimProcess sim(dir_.path(), {"--strength-script=" + (dir_.path() / "band.txt").string()});
+  ASSERT_TRUE(sim.running());
+  TmuxSession pane(Panel("", Listening()), dir_.path());
+  ASSERT_TRUE(pane.WaitForRow(2, kTitleWithReceiver, kStartMs)) << Dump(pane);
+  Background scan(Scan(conf, {"--format", "wav"}), dir_.path());
+  // Stopped on memory 3 and recording: at least a second and a half in the file.
+  std::filesystem::path file;
+  ASSERT_TRUE(Eventually(
+      [&] {
+        const std::vector<std::filesystem::path> files = Recordings(dir_.path() / "out");
+        if (files.size() == 1) file = files[0];
+        return !file.empty() && Decode(file).samples.size() > kRate * 3 / 2;
+      },
+      15000))
+      << ReadText(dir_.path() / "run.out") << ReadText(dir_.path() / "run.err");
+  scan.Kill(SIGINT);
+  EXPECT_EQ(scan.Wait(10), 130) << ReadText(dir_.path() / "run.err");
+  const std::string out = ReadText(dir_.path() / "run.out");
+  EXPECT_NE(out.find("1 recording(s) kept, "), std::string::npos) << out;
+  EXPECT_EQ(Recordings(dir_.path() / "out"), std::vector<std::filesystem::path>{file});
+  // Ended where the scan ended, not marked: Ctrl+C is the operator's end.
+  const std::vector<std::vector<std::string>> sidecar = CsvLines(ReadText(file.string() + ".csv"));
+  ASSERT_GE(sidecar.size(), 4u);
+  EXPECT_EQ(sidecar.back()[2], "end");
+  for (const auto& line : sidecar) EXPECT_NE(line[2], "partial");
+  const Decoded d = Decode(file);
+  EXPECT_EQ(std::to_string(d.samples.size()), sidecar.back()[1]);
+  const std::vector<std::vector<std::string>> hits = CsvLines(dir_.Read("hits.csv"));
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_NEAR(static_cast<double>(d.samples.size()), (EpochOfIso(hits[1][1]) - EpochOfIso(sidecar[1][0])) * kRate,
+              1.5 * kPeriod);
+  // The speaker back at the stop and left so by the end; the line level
+  // never sent.
+  const std::vector<std::string> expected = {"V 3F", "tuned 5.950000", "tuned 6.070000", "tuned 7.325000", "V 0F"};
   Eventually([&] { return LevelsAndTunings(sim.LogLines()) == expected; }, 5000);
   EXPECT_EQ(LevelsAndTunings(sim.LogLines()), expected);
   pane.SendKey("q");
