@@ -6,7 +6,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
 programs="korvanta korvanta-demo korvanta-sim korvanta-scan korvanta-mem korvanta-log"
-# korvanta-rec is built only where ALSA's and libsndfile's headers are.
+# korvanta-rec is built only where ALSA's, libsndfile's and libFLAC's headers are.
 if cmake --build "$build" --target help | grep -qw korvanta-rec; then programs="$programs korvanta-rec"; fi
 cmake --build "$build" -j"$(nproc)" --target $programs
 (cd "$build" && cpack -G DEB >/dev/null)
