@@ -4,6 +4,8 @@ simulator paced at 1200 bit/s, the sound card ALSA's file plugin (a raw file
 with a tone, into the null device). Two memories (6.07 and 7.325 MHz), each looked at for 3 s;
 the carrier on the second, and the card's tone with it, come on 1.5 s after
 its tuning is due and go off 2.3 s later (--dead 1). Per run:
+  - the carrier's rise (as scripted, from the launch) to the recording file
+    appearing: the scan's own confirm readings and the take's opening;
   - stop to first sample written: from the stopping reading (the hit list's
     utc_start, the scan's clock) to the recording file appearing, and, for
     WAV, to its first audio frame on the disk (size past the 44-byte
@@ -140,6 +142,7 @@ def one_run(build, fmt):
         onset = next(i for i, s in enumerate(samples) if abs(s) > 1000)
         true_onset = launched + (int(ON_S * RATE) + 1) / RATE  # the first sample past 1000 is the card's second
         return {
+            "rise": 1000 * (watch.appeared - (launched + ON_S)),
             "appeared": 1000 * (watch.appeared - stop),
             "data": None if watch.data is None else 1000 * (watch.data - stop),
             "onset": 1000 * (first + onset / RATE - true_onset),
@@ -157,6 +160,7 @@ def main():
     for fmt in ("wav", "flac"):
         runs = [one_run(a.build, fmt) for _ in range(a.runs)]
         n = f"{fmt}, median / p90 of {a.runs}"
+        out(f"carrier on to the file there (ms, {n})", med_p90([r["rise"] for r in runs], 0))
         out(f"stop to the file there (ms, {n})", med_p90([r["appeared"] for r in runs], 1))
         if fmt == "wav":
             out(f"stop to its first frame on the disk (ms, {n})", med_p90([r["data"] for r in runs], 1))
