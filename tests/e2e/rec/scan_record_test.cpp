@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <iomanip>
 #include <memory>
 #include <sstream>
@@ -17,6 +19,7 @@
 #include "../net/network_client.h"
 #include "rec_rig.h"
 #include "sim_process.h"
+#include "temp_dir.h"
 #include "tmux_session.h"
 
 namespace korvanta::testing {
@@ -114,12 +117,14 @@ std::size_t FirstLoud(const std::vector<std::int16_t>& s) {
 }
 
 class ScanRecord : public ListeningPane {
- protected:
+ public:
   void SetUp() override {
     ListeningPane::SetUp();
     dir_.Write("KORVAHST.DAT", kSettings);
     std::filesystem::create_directory(dir_.path() / "out");
   }
+  TempDir& dir() { return dir_; }
+  using ListeningPane::Listening;
   std::string Scan(const std::filesystem::path& conf, const std::vector<std::string>& args) {
     std::vector<std::string> all = {"--memories", "--host", std::to_string(port_), "--dir", dir_.path().string(),
                                     "--csv", "hits.csv", "--record", "out", "--audio-device", "tone", "--rate",
@@ -231,47 +236,93 @@ TEST_F(ScanRecord, TheStopIsRecordedFromItsTuningWithTheOnsetInThePreRoll) {
   EXPECT_TRUE(pane.WaitForExit(kStartMs)) << Dump(pane);
 }
 
-TEST_F(ScanRecord, CtrlCOnAStopClosesTheTakeWholeAndGivesTheSpeakerBack) {
-  const std::filesystem::path conf = TestSoundCard(dir_.path(), ToneAt(0, 20 * kRate, 20 * kRate, kRate));
-  dir_.Write("band.txt", "7325 0 inf 26000\n");
-  SimProcess sim(dir_.path(), {"--strength-script=" + (dir_.path() / "band.txt").string()});
-  ASSERT_TRUE(sim.running());
-  TmuxSession pane(Panel("", Listening()), dir_.path());
-  ASSERT_TRUE(pane.WaitForRow(2, kTitleWithReceiver, kStartMs)) << Dump(pane);
-  Background scan(Scan(conf, {"--format", "wav"}), dir_.path());
-  // Stopped on memory 3 and recording: at least a second and a half in the file.
+// A scan stopped on memory 3 (a carrier from the start), recording, ended
+// by `end` once the file holds a second and a half.
+struct EndedOnAStop {
+  int status = -1;
+  std::string out, err;
   std::filesystem::path file;
-  ASSERT_TRUE(Eventually(
+  std::vector<std::vector<std::string>> sidecar;
+  std::vector<std::string> wire;
+};
+
+EndedOnAStop EndOnAStop(ScanRecord& test, const std::function<void(TmuxSession&, Background&)>& end) {
+  EndedOnAStop ended;
+  TempDir& dir = test.dir();
+  const std::filesystem::path conf = TestSoundCard(dir.path(), ToneAt(0, 20 * kRate, 20 * kRate, kRate));
+  dir.Write("band.txt", "7325 0 inf 26000\n");
+  SimProcess sim(dir.path(), {"--strength-script=" + (dir.path() / "band.txt").string()});
+  EXPECT_TRUE(sim.running());
+  TmuxSession pane(Panel("", test.Listening()), dir.path());
+  EXPECT_TRUE(pane.WaitForRow(2, kTitleWithReceiver, kStartMs)) << Dump(pane);
+  Background scan(test.Scan(conf, {"--format", "wav"}), dir.path());
+  const bool recording = Eventually(
       [&] {
-        const std::vector<std::filesystem::path> files = Recordings(dir_.path() / "out");
-        if (files.size() == 1) file = files[0];
-        return !file.empty() && Decode(file).samples.size() > kRate * 3 / 2;
+        const std::vector<std::filesystem::path> files = Recordings(dir.path() / "out");
+        if (files.size() == 1) ended.file = files[0];
+        return !ended.file.empty() && Decode(ended.file).samples.size() > kRate * 3 / 2;
       },
-      15000))
-      << ReadText(dir_.path() / "run.out") << ReadText(dir_.path() / "run.err");
-  scan.Kill(SIGINT);
-  EXPECT_EQ(scan.Wait(10), 130) << ReadText(dir_.path() / "run.err");
-  const std::string out = ReadText(dir_.path() / "run.out");
-  EXPECT_NE(out.find("1 recording(s) kept, "), std::string::npos) << out;
-  EXPECT_EQ(Recordings(dir_.path() / "out"), std::vector<std::filesystem::path>{file});
-  // Ended where the scan ended, not marked: Ctrl+C is the operator's end.
-  const std::vector<std::vector<std::string>> sidecar = CsvLines(ReadText(file.string() + ".csv"));
-  ASSERT_GE(sidecar.size(), 4u);
-  EXPECT_EQ(sidecar.back()[2], "end");
-  for (const auto& line : sidecar) EXPECT_NE(line[2], "partial");
-  const Decoded d = Decode(file);
-  EXPECT_EQ(std::to_string(d.samples.size()), sidecar.back()[1]);
-  const std::vector<std::vector<std::string>> hits = CsvLines(dir_.Read("hits.csv"));
-  ASSERT_EQ(hits.size(), 2u);
-  EXPECT_NEAR(static_cast<double>(d.samples.size()), (EpochOfIso(hits[1][1]) - EpochOfIso(sidecar[1][0])) * kRate,
-              1.5 * kPeriod);
-  // The speaker back at the stop and left so by the end; the line level
-  // never sent.
+      15000);
+  EXPECT_TRUE(recording) << ReadText(dir.path() / "run.out") << ReadText(dir.path() / "run.err");
+  if (!recording) return ended;
+  end(pane, scan);
+  ended.status = scan.Wait(10);
+  ended.out = ReadText(dir.path() / "run.out");
+  ended.err = ReadText(dir.path() / "run.err");
+  EXPECT_EQ(Recordings(dir.path() / "out"), std::vector<std::filesystem::path>{ended.file});
+  ended.sidecar = CsvLines(ReadText(ended.file.string() + ".csv"));
+  EXPECT_GE(ended.sidecar.size(), 4u);
+  EXPECT_EQ(ended.sidecar.back()[2], "end");
+  // The take ends where the scan ended the stop, to a period or so.
+  const Decoded d = Decode(ended.file);
+  EXPECT_EQ(std::to_string(d.samples.size()), ended.sidecar.back()[1]);
+  const std::vector<std::vector<std::string>> hits = CsvLines(dir.Read("hits.csv"));
+  EXPECT_EQ(hits.size(), 2u);
+  if (hits.size() == 2) {
+    EXPECT_NEAR(static_cast<double>(d.samples.size()),
+                (EpochOfIso(hits[1][1]) - EpochOfIso(ended.sidecar[1][0])) * kRate, 1.5 * kPeriod);
+  }
+  EXPECT_NE(ended.out.find("1 recording(s) kept, "), std::string::npos) << ended.out;
+  // The speaker back at the stop and left so by the end.
   const std::vector<std::string> expected = {"V 3F", "tuned 5.950000", "tuned 6.070000", "tuned 7.325000", "V 0F"};
-  Eventually([&] { return LevelsAndTunings(sim.LogLines()) == expected; }, 5000);
-  EXPECT_EQ(LevelsAndTunings(sim.LogLines()), expected);
+  Eventually([&] {
+    const std::vector<std::string> wire = LevelsAndTunings(sim.LogLines());
+    return wire.size() >= expected.size() && std::equal(expected.begin(), expected.end(), wire.begin());
+  }, 5000);
+  ended.wire = LevelsAndTunings(sim.LogLines());
+  EXPECT_GE(ended.wire.size(), expected.size());
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), ended.wire.begin()));
+  for (const std::string& e : ended.wire) EXPECT_NE(e[0], 'A') << "the line level was sent";
   pane.SendKey("q");
   EXPECT_TRUE(pane.WaitForExit(kStartMs)) << Dump(pane);
+  return ended;
+}
+
+std::vector<std::string> Events(const EndedOnAStop& ended) {
+  std::vector<std::string> events;
+  for (const auto& line : ended.sidecar) events.push_back(line[2]);
+  return events;
+}
+
+TEST_F(ScanRecord, CtrlCOnAStopClosesTheTakeWholeUnmarked) {
+  const EndedOnAStop ended = EndOnAStop(*this, [](TmuxSession&, Background& scan) { scan.Kill(SIGINT); });
+  EXPECT_EQ(ended.status, 130) << ended.err;
+  // Ctrl+C is the operator's end: not marked.
+  const std::vector<std::string> events = Events(ended);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "partial"), 0);
+  EXPECT_EQ(ended.wire.size(), 5u);
+}
+
+TEST_F(ScanRecord, AKeyOnThePanelEndsTheScanAndMarksTheTakeCutShort) {
+  const EndedOnAStop ended = EndOnAStop(*this, [](TmuxSession& pane, Background&) { pane.SendKey("Up"); });
+  EXPECT_EQ(ended.status, 3) << ended.err;
+  EXPECT_NE(ended.err.find("korvanta-scan: the operator took over: the receiver is on 7.33000 MHz"),
+            std::string::npos)
+      << ended.err;
+  ASSERT_GE(ended.sidecar.size(), 2u);
+  const std::vector<std::string>& partial = ended.sidecar[ended.sidecar.size() - 2];
+  EXPECT_EQ(partial[2], "partial");
+  EXPECT_EQ(partial.back(), "the operator tuned the receiver elsewhere");
 }
 
 TEST_F(ScanRecord, RefusedBeforeTheReceiverIsTouched) {
