@@ -23,6 +23,7 @@ import csv
 import math
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -150,6 +151,7 @@ def one_run(build, fmt):
         }
     finally:
         rig.close()
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def main():
