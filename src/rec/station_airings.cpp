@@ -120,6 +120,10 @@ Expanded ExpandStations(const std::vector<TimerEvent>& events, const Schedule& s
       if (Folded(entry.station) != wanted || (entry.irregular && !ModeInDays(entry))) continue;
       found = true;
       const std::string what = KhzText(entry.hz) + " kHz " + Span(entry);
+      if (entry.hz < kLowestTunedHz || entry.hz > kHighestTunedHz) {
+        out.left_out.push_back(what + " (outside the receiver's 0.1 to 30 MHz)");
+        continue;
+      }
       TimerEvent airing = e;
       airing.name = e.name + " " + KhzText(entry.hz) + " kHz";
       const std::string mode = ModeOfLine(entry);

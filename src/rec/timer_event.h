@@ -12,6 +12,10 @@ namespace korvanta::rec {
 
 enum class TuneKind { kFrequency, kMemory, kStation };
 
+// What the receiver tunes: a timer outside it would fail only at its time.
+inline constexpr std::int64_t kLowestTunedHz = 100'000;
+inline constexpr std::int64_t kHighestTunedHz = 30'000'000;
+
 struct TimerTune {
   TuneKind kind = TuneKind::kFrequency;
   std::int64_t hz = 0;

@@ -128,7 +128,7 @@ std::optional<std::string> ReadTune(std::string_view text, TimerEvent& e) {
     return std::nullopt;
   }
   const std::optional<std::int64_t> hz = ParseFrequencyHz(words[0]);
-  if (!hz || *hz < 100'000 || *hz > 30'000'000) return "\"" + std::string(words[0]) + "\" is not a frequency from 0.1 to 30 MHz";
+  if (!hz || *hz < kLowestTunedHz || *hz > kHighestTunedHz) return "\"" + std::string(words[0]) + "\" is not a frequency from 0.1 to 30 MHz";
   e.tune.hz = *hz;
   if (words.size() > 3) return "after the frequency only a mode and a filter width may follow";
   if (words.size() >= 2) {

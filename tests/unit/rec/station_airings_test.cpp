@@ -182,6 +182,30 @@ TEST(StationAirings, TheModeIsTheOneTheLineNamesElseAm) {
   }
 }
 
+// The receiver tunes 0.1 to 30 MHz: a line outside it would be a timer
+// whose tuning fails at its time. RDL's two real lines (18.1 and 27.3 kHz,
+// Morse) are left out at load, told as the others are; the range's own
+// edges are kept.
+TEST(StationAirings, ALineOutsideTheReceiversRangeIsLeftOutAndTold) {
+  const Expanded rdl = Expand("R;;;station RDL Russian Navy;record\n", kSunday);
+  EXPECT_EQ(rdl.events.size(), 0u);
+  EXPECT_EQ(rdl.left_out, (std::vector<std::string>{"18.1 kHz 0000-2400 (outside the receiver's 0.1 to 30 MHz)",
+                                                     "27.3 kHz 0000-2400 (outside the receiver's 0.1 to 30 MHz)"}));
+  Schedule schedule;
+  schedule.entries = {
+      Entry(99'999, 0, 60, 0x7F, "Edge"),       // 0000-0100
+      Entry(100'000, 120, 180, 0x7F, "Edge"),   // 0200-0300
+      Entry(30'000'000, 240, 300, 0x7F, "Edge"),  // 0400-0500
+      Entry(30'000'001, 360, 420, 0x7F, "Edge"),  // 0600-0700
+  };
+  const Expanded edge = ExpandStations(ReadTimerFile("E;;;station Edge;record\n").events, schedule, kSunday);
+  ASSERT_EQ(edge.events.size(), 2u);
+  EXPECT_EQ(edge.events[0].tune.hz, 100'000);
+  EXPECT_EQ(edge.events[1].tune.hz, 30'000'000);
+  EXPECT_EQ(edge.left_out, (std::vector<std::string>{"99.999 kHz 0000-0100 (outside the receiver's 0.1 to 30 MHz)",
+                                                      "30000.001 kHz 0600-0700 (outside the receiver's 0.1 to 30 MHz)"}));
+}
+
 // Counted by hand over the season's 9,391 lines: USB as the Days field on 4
 // and as a word of the station on 9, LSB as the Days on 4, -CW as the
 // language on 126; the other 9,248 name no mode.
