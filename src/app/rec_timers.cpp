@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -15,7 +16,6 @@
 #include "rec/station_airings.h"
 #include "rec/timer_file.h"
 #include "rec/timer_plan.h"
-#include "rec/timer_runner.h"
 
 namespace korvanta {
 namespace {
@@ -88,10 +88,25 @@ std::optional<std::vector<rec::TimerEvent>> LoadTimers(const std::string& path, 
 }
 
 void ListComing(const std::vector<rec::TimerEvent>& events, std::int64_t now_ms) {
-  const rec::TimerRunner runner(events, now_ms);
+  // Each event's next airing however far ahead (the runner plans two days):
+  // a weekly one within a week, a schedule's within a year, a dated one on
+  // its day.
+  constexpr std::int64_t kDayMs = 86'400'000;
+  const std::int64_t year_on = now_ms + 367 * kDayMs;
+  std::vector<rec::Occurrence> coming = rec::Occurrences(events, now_ms, year_on);
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const rec::TimerEvent& e = events[i];
+    if (!e.date || *e.date * kDayMs + e.start_s * 1000 < year_on) continue;
+    for (rec::Occurrence o : rec::Occurrences({e}, *e.date * kDayMs, (*e.date + 1) * kDayMs)) {
+      o.event = i;
+      coming.push_back(o);
+    }
+  }
+  std::stable_sort(coming.begin(), coming.end(),
+                   [](const rec::Occurrence& a, const rec::Occurrence& b) { return a.start_ms < b.start_ms; });
   std::vector<bool> shown(events.size(), false);
   std::printf("%-24s %-22s %-28s %s\n", "event", "next start UTC", "local", "tune");
-  for (const rec::Occurrence& o : runner.Coming()) {
+  for (const rec::Occurrence& o : coming) {
     if (shown[o.event] || o.end_ms <= now_ms) continue;
     shown[o.event] = true;
     const rec::TimerEvent& e = events[o.event];

@@ -107,6 +107,29 @@ TEST(RecordTimers, TheListShowsUtcAndTheLocalTimeAcrossTheChange) {
             "After                    2027-03-28T01:30Z      Sun 2027-03-28 03:30 CEST    9580 kHz AM 8000 (listen)");
 }
 
+// Every event is listed with its next start, however far ahead it is: a
+// weekly one five days on, a dated one three weeks on and one two years on,
+// by start.
+TEST(RecordTimers, TheListShowsEveryEventsNextStartHoweverFarAhead) {
+  ASSERT_TRUE(HaveFaketime());
+  TempDir dir;
+  dir.Write("timers.txt",
+            "Later;2029-03-30;2200-2300;5000kHz;record\n"
+            "Dated;2027-04-20;0800-0900;6070kHz;listen\n"
+            "Weekly;Fr;1200-1300;7300kHz;record\n"
+            "Daily;;0045+10m;9580kHz;record\n");
+  const Finished done = RunInDir(Faked(k0030, Rec({"--timers", "timers.txt", "--list"})), dir.path());
+  ASSERT_EQ(done.status, 0) << done.err;
+  const std::vector<std::string> expected = {
+      "event                    next start UTC         local                        tune",
+      "Daily                    2027-03-28T00:45Z      Sun 2027-03-28 01:45 CET     9580 kHz",
+      "Weekly                   2027-04-02T12:00Z      Fri 2027-04-02 14:00 CEST    7300 kHz",
+      "Dated                    2027-04-20T08:00Z      Tue 2027-04-20 10:00 CEST    6070 kHz (listen)",
+      "Later                    2029-03-30T22:00Z      Sat 2029-03-31 00:00 CEST    5000 kHz",
+  };
+  EXPECT_EQ(Lines(done.out), expected) << done.out;
+}
+
 TEST(RecordTimers, AStartAfterTheStartIsLateAndAPassedOneMissed) {
   ASSERT_TRUE(HaveFaketime());
   TempDir dir;
