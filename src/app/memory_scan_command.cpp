@@ -377,6 +377,8 @@ int Run(Options& o) {
       if (result.end == MemoryScanEnd::kInterrupted && !stop.Asked()) {
         result.message.clear();  // the scan ended for it
         status = 1;
+      } else if (status == 0) {
+        status = 1;  // its last take, closed after the scan ended, failed
       }
     }
   }

@@ -26,6 +26,7 @@
 #include "platform/sockets/tcp_line_client.h"
 #include "platform/terminal/terminal_output.h"
 #include "rec/audio_level.h"
+#include "rec/capture_pace.h"
 #include "rec/level_trigger.h"
 #include "rec/recorder.h"
 #include "rec/rig_session.h"
@@ -289,10 +290,9 @@ int Record(const RecOptions& o, std::optional<TimerRunner> timers, const scan::S
     try {
       const std::size_t frames = capture.Read(block, 1000);
       // The clock keeps time: a device that hands frames faster than real
-      // time (a file, a null device) is waited for.
+      // time (a file, a null device) is waited for; a card's own drift is not.
       frames_read += frames;
-      const std::int64_t due_ms = start_mono + static_cast<std::int64_t>(frames_read * 1000 / capture.rate());
-      const std::int64_t ahead = due_ms - MonotonicMs();
+      const std::int64_t ahead = MsToHoldCapture(frames_read, capture.rate(), MonotonicMs() - start_mono);
       if (ahead > 0 && !stop.Wait(ahead)) break;
       const std::int64_t utc = UtcMs();
       const std::span<const std::int16_t> samples(block.data(), frames * capture.channels());

@@ -22,6 +22,7 @@
 #include "app/recording_directory.h"
 #include "base/terminal_safe_text.h"
 #include "platform/audio/alsa_capture.h"
+#include "rec/capture_pace.h"
 #include "rec/recorder.h"
 #include "rec/strength_figures.h"
 
@@ -120,7 +121,8 @@ struct ScanRecording::Inside {
   }
 
   // The reading thread: a block, paced by the clock (a device may hand its
-  // frames faster than real time), into the recorder.
+  // frames faster than real time; a card's own drift is let be), into the
+  // recorder.
   void Read() {
     std::vector<std::int16_t> block(capture.period_frames() * capture.channels());
     const std::int64_t start_mono = MonotonicMs();
@@ -130,10 +132,9 @@ struct ScanRecording::Inside {
       for (;;) {
         const std::size_t frames = capture.Read(block, kReadTimeoutMs);
         frames_read += frames;
-        const std::int64_t due = start_mono + static_cast<std::int64_t>(frames_read * 1000 / capture.rate());
+        const std::int64_t ahead = MsToHoldCapture(frames_read, capture.rate(), MonotonicMs() - start_mono);
         std::unique_lock<std::mutex> hold(lock);
-        if (changed.wait_for(hold, std::chrono::milliseconds(std::max<std::int64_t>(0, due - MonotonicMs())),
-                             [this] { return ending; })) {
+        if (changed.wait_for(hold, std::chrono::milliseconds(ahead), [this] { return ending; })) {
           return;
         }
         if (frames > 0) Deliver(std::span<const std::int16_t>(block.data(), frames * capture.channels()), UtcMs());
