@@ -15,6 +15,7 @@
 #include "app/rec_options.h"
 #include "app/rec_timers.h"
 #include "app/recording_directory.h"
+#include "app/recording_time.h"
 #include "app/schedule_file.h"
 #include "base/terminal_safe_text.h"
 #include "desk/schedule_lookup.h"
@@ -41,24 +42,10 @@ using namespace korvanta::rec;
 
 constexpr int kAnswerTimeoutMs = 5000;
 
-std::int64_t UtcMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-std::int64_t MonotonicMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-std::string Extension(SoundFormat f) { return f == SoundFormat::kFlac ? "flac" : "wav"; }
-
-std::string Clock(std::uint64_t frames, unsigned rate) {
-  const std::uint64_t s = frames / rate;
-  char text[32];
-  std::snprintf(text, sizeof text, "%02llu:%02llu:%02llu", static_cast<unsigned long long>(s / 3600),
-                static_cast<unsigned long long>(s / 60 % 60), static_cast<unsigned long long>(s % 60));
-  return text;
-}
+using recording::Clock;
+using recording::Extension;
+using recording::MonotonicMs;
+using recording::UtcMs;
 
 // The operator's log beside the recordings: every take, retune, timer step.
 class RecLog {

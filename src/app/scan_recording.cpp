@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "app/recording_directory.h"
+#include "app/recording_time.h"
 #include "base/terminal_safe_text.h"
 #include "platform/audio/alsa_capture.h"
 #include "rec/capture_pace.h"
@@ -39,24 +40,10 @@ constexpr std::int64_t kStrengthEveryMs = 500;
 // Finish waits this long at most for the block that holds a take's end.
 constexpr std::int64_t kEndWaitMs = 2000;
 
-std::int64_t UtcMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-std::int64_t MonotonicMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-std::string Extension(SoundFormat f) { return f == SoundFormat::kFlac ? "flac" : "wav"; }
-
-std::string Clock(std::uint64_t frames, unsigned rate) {
-  const std::uint64_t s = frames / rate;
-  char text[32];
-  std::snprintf(text, sizeof text, "%02llu:%02llu:%02llu", static_cast<unsigned long long>(s / 3600),
-                static_cast<unsigned long long>(s / 60 % 60), static_cast<unsigned long long>(s % 60));
-  return text;
-}
+using recording::Clock;
+using recording::Extension;
+using recording::MonotonicMs;
+using recording::UtcMs;
 
 // A stop the scan ended before its time: the take says so.
 std::string CutShort(scan::MemoryScanEnd end) {
