@@ -313,12 +313,23 @@ int Record(const RecOptions& o, std::optional<TimerRunner> timers, const scan::S
   }
   const std::int64_t end = UtcMs();
   const bool cut = (stop.Asked() && s.in_charge.has_value()) || !failure.empty();
-  StopTake(s, end, !failure.empty() ? "ended early: " + failure : cut ? "stopped before the event's end" : "");
+  // The last take's end: a file that cannot be finished is closed all the
+  // same and told, and the run ends with status 1.
+  std::string close_failure;
+  try {
+    StopTake(s, end, !failure.empty() ? "ended early: " + failure : cut ? "stopped before the event's end" : "");
+  } catch (const FileError& problem) {
+    close_failure = std::string(problem.what()) + " (" + problem.reason() + ")";
+  }
   if (failure.empty()) Mute(s, false, end);
   if (show_progress) std::fputs("\r\033[K", stderr);
   Summary(s);
   if (!failure.empty()) {
     log.Line(end, "ended early: " + failure, true);
+    return 1;
+  }
+  if (!close_failure.empty()) {
+    log.Line(end, "its end could not be written: " + close_failure, true);
     return 1;
   }
   return stop.Asked() ? 128 + stop.signal() : 0;

@@ -1,6 +1,10 @@
 #include "rec/recorder.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
+
+#include "seams/file_system.h"
 
 namespace korvanta::rec {
 
@@ -64,11 +68,21 @@ void Recorder::OpenPart(std::int64_t first_frame_utc_ms) {
 }
 
 void Recorder::ClosePart(std::int64_t utc_ms, const std::string& partial_reason) {
-  if (!partial_reason.empty()) Note({utc_ms, part_frames_, "partial", 0, "", std::nullopt, partial_reason});
+  // The sound file first: a close that fails (its end not written) marks
+  // the part, and the part is closed whole all the same before it is told.
+  const std::unique_ptr<SoundFile> sound = std::move(sound_);
+  std::string reason = partial_reason;
+  std::exception_ptr close_failed;
+  try {
+    sound->Close();
+  } catch (const FileError& problem) {
+    close_failed = std::current_exception();
+    if (reason.empty()) reason = "its end could not be written (" + problem.reason() + ")";
+  }
+  if (!reason.empty()) Note({utc_ms, part_frames_, "partial", 0, "", std::nullopt, reason});
   Note({utc_ms, part_frames_, "end", 0, "", std::nullopt, ""});
-  sound_->Close();
-  sound_.reset();
   sidecar_.reset();
+  if (close_failed) std::rethrow_exception(close_failed);
 }
 
 void Recorder::Note(SidecarLine line) {
@@ -115,7 +129,14 @@ void Recorder::Sync() {
 void Recorder::Stop(std::int64_t utc_ms, const std::string& partial_reason) {
   if (!Recording()) return;
   active_ = false;
-  if (sound_) ClosePart(utc_ms, partial_reason);
+  // A part whose close failed is still the take's: it is kept or dropped
+  // as any, and the failure told after.
+  std::exception_ptr close_failed;
+  try {
+    if (sound_) ClosePart(utc_ms, partial_reason);
+  } catch (const std::exception&) {
+    close_failed = std::current_exception();
+  }
   TakeRecord& take = takes_.back();
   if (take_frames_ < s_.min_frames) {
     // Too short to be a reception: a click, a pulse.
@@ -128,6 +149,7 @@ void Recorder::Stop(std::int64_t utc_ms, const std::string& partial_reason) {
     take.kept = true;
   }
   path_.clear();
+  if (close_failed) std::rethrow_exception(close_failed);
 }
 
 }  // namespace korvanta::rec

@@ -19,6 +19,9 @@ class SoundFile {
   // file reads whole to here after a crash or a power cut.
   virtual void Sync() = 0;
   virtual std::uint64_t Bytes() const = 0;
+  // The file's last frames and final header written and handed to the disk,
+  // the file closed; when that fails the file is closed all the same (it
+  // reads whole to its last synced write) and FileError is thrown.
   virtual void Close() = 0;
 };
 

@@ -94,7 +94,14 @@ FlacWriter::FlacWriter(const std::string& path, int rate, int channels)
   }
 }
 
-FlacWriter::~FlacWriter() { Close(); }
+FlacWriter::~FlacWriter() {
+  try {
+    Close();
+  } catch (const FileError&) {
+    // A writer dropped without Close, on the way out of a failure: the one
+    // that is being told already.
+  }
+}
 
 void FlacWriter::Fail(const std::string& reason) {
   throw FileError(write_errno_ == ENOSPC ? ErrorNumber::kDiskFull : ErrorNumber::kDeviceIoError,
@@ -161,10 +168,13 @@ std::uint64_t FlacWriter::Bytes() const {
 void FlacWriter::Close() {
   if (encoder_ == nullptr) return;
   // The last short block, and the header with its MD5 sum. Should it fail
-  // (a full disk), the file still reads whole to its last frame.
-  FLAC__stream_encoder_finish(Encoder(encoder_));
-  ::fsync(fd_);
+  // (a full disk), the file still reads whole to its last frame, and the
+  // take is told it lost its end.
+  const bool finished = FLAC__stream_encoder_finish(Encoder(encoder_)) != 0;
+  const bool synced = ::fsync(fd_) == 0;
+  if (synced == false && write_errno_ == 0) write_errno_ = errno;
   Release();
+  if (!finished || !synced) Fail(write_errno_ != 0 ? std::strerror(write_errno_) : "its end could not be written");
 }
 
 void FlacWriter::Release() {

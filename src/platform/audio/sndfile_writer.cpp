@@ -55,7 +55,14 @@ SndfileWriter::SndfileWriter(const std::string& path, SoundFormat format, int ra
   sf_command(File(file_), SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
 }
 
-SndfileWriter::~SndfileWriter() { Close(); }
+SndfileWriter::~SndfileWriter() {
+  try {
+    Close();
+  } catch (const FileError&) {
+    // A writer dropped without Close, on the way out of a failure: the one
+    // that is being told already.
+  }
+}
 
 void SndfileWriter::Write(std::span<const std::int16_t> samples) {
   if (file_ == nullptr) return;
@@ -78,11 +85,15 @@ std::uint64_t SndfileWriter::Bytes() const {
 
 void SndfileWriter::Close() {
   if (file_ == nullptr) return;
-  sf_close(File(file_));
+  // sf_close writes the final header; its error text is gone once it returns.
+  const int closed = sf_close(File(file_));
   file_ = nullptr;
-  ::fsync(fd_);
+  const bool synced = ::fsync(fd_) == 0;
+  const int err = errno;
   ::close(fd_);
   fd_ = -1;
+  if (closed != 0) Fail(path_, sf_error_number(closed));
+  if (!synced) Fail(path_, std::strerror(err));
 }
 
 }  // namespace korvanta

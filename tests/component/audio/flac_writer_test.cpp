@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -111,6 +116,51 @@ TEST(FlacWriter, WhatAKillLeavesReadsWholeBlocksAndItsHeaderCountsThemAndACloseC
     EXPECT_EQ(closed.samples, audio) << c.rate;
     EXPECT_TRUE(Md5Known(Bytes(path))) << c.rate;
   }
+}
+
+// A disk that fills up just as the take ends: the last short block cannot
+// be written. The close says so (a kept take must not count as whole) and
+// still leaves a file that reads to its last whole block, its header true.
+// The file-size limit stands for the full disk; it is set in a child so the
+// test's own process keeps none.
+TEST(FlacWriter, ACloseThatCannotWriteTheEndThrowsAndTheFileReadsToItsLastBlock) {
+  TempDir dir;
+  const std::filesystem::path path = dir.path() / "take.flac";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+    int status = 0;
+    try {
+      FlacWriter writer(path.string(), 12000, 1);
+      std::vector<std::int16_t> audio(1200);
+      for (std::size_t i = 0; i < audio.size(); ++i) audio[i] = static_cast<std::int16_t>((i * 37) % 2000);
+      // 13,000 frames: three 4000-frame blocks on the disk once the fourth
+      // has begun, 1000 frames held for the close.
+      for (int k = 0; k < 10; ++k) writer.Write(audio);
+      writer.Write(std::span<const std::int16_t>(audio).first(1000));
+      writer.Sync();
+      const rlimit full{static_cast<rlim_t>(writer.Bytes()), static_cast<rlim_t>(writer.Bytes())};
+      ::setrlimit(RLIMIT_FSIZE, &full);
+      try {
+        writer.Close();
+        status = 2;  // told nothing
+      } catch (const FileError&) {
+        status = 0;
+      }
+    } catch (...) {
+      status = 3;
+    }
+    ::_exit(status);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the close told nothing; 3: the take failed before its end";
+  const Read r = ReadBack(path);
+  ASSERT_TRUE(r.opened);
+  EXPECT_EQ(r.header_frames, 12000);
+  EXPECT_EQ(r.samples.size(), 12000u);
 }
 
 TEST(FlacWriter, NeverWritesOverAFileNorThroughALink) {

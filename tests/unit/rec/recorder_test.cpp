@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+#include "seams/file_system.h"
+
 namespace korvanta::rec {
 namespace {
 
@@ -13,6 +15,7 @@ struct MemoryFiles : SoundFiles {
   std::map<std::string, std::vector<std::int16_t>> sounds;
   std::map<std::string, std::string> texts;
   std::set<std::string> closed;
+  bool close_fails = false;  // as a disk that fills up at the file's end
 
   struct Sound : SoundFile {
     MemoryFiles& files;
@@ -24,7 +27,10 @@ struct MemoryFiles : SoundFiles {
     }
     void Sync() override {}
     std::uint64_t Bytes() const override { return files.sounds[path].size() * 2; }
-    void Close() override { files.closed.insert(path); }
+    void Close() override {
+      files.closed.insert(path);
+      if (files.close_fails) throw FileError(ErrorNumber::kDiskFull, "cannot write the recording " + path, "No space left on device");
+    }
   };
   struct Text : AppendFile {
     std::string& text;
@@ -124,6 +130,33 @@ TEST(Recorder, PartsAtTheLengthLimitEachWithItsSidecar) {
             "2027-01-05T13:00:05.000Z,25,end,,,,,,\r\n");
   EXPECT_EQ(r.Takes()[0].parts, 3);
   EXPECT_EQ(r.Takes()[0].frames, 60u);
+}
+
+// A file whose end cannot be written is closed all the same, its sidecar
+// marks the take, the take is kept (it reads to its last write), the failure
+// reaches the caller, and the next take starts as any.
+TEST(Recorder, AFileWhoseEndCannotBeWrittenIsMarkedKeptAndTold) {
+  MemoryFiles files;
+  RecorderSettings s = Small();
+  s.pre_roll_frames = 0;
+  Recorder r(s, files);
+  r.Start({kT, 6070000, "AM", ""}, "manual", kT);
+  r.Audio(Ramp(0, 20), kT + 2000);
+  files.close_fails = true;
+  EXPECT_THROW(r.Stop(kT + 2000), FileError);
+  EXPECT_FALSE(r.Recording());
+  EXPECT_TRUE(r.Takes()[0].kept);
+  EXPECT_TRUE(files.closed.count("130000_6070.flac"));
+  EXPECT_EQ(files.texts["130000_6070.flac.csv"],
+            "utc,sample,event,frequency_hz,mode,db,dbm,s_units,detail\r\n"
+            "2027-01-05T13:00:00.000Z,0,start,6070000,AM,,,,manual\r\n"
+            "2027-01-05T13:00:02.000Z,20,partial,,,,,,its end could not be written (No space left on device)\r\n"
+            "2027-01-05T13:00:02.000Z,20,end,,,,,,\r\n");
+  files.close_fails = false;
+  r.Start({kT + 3000, 6070000, "AM", ""}, "manual", kT + 3000);
+  r.Audio(Ramp(0, 10), kT + 4000);
+  r.Stop(kT + 4000);
+  EXPECT_EQ(files.sounds["130003_6070.flac"], Ramp(0, 10));
 }
 
 TEST(Recorder, ASecondTakeInTheSameSecondGetsANumber) {
