@@ -145,15 +145,19 @@ void CarryOutHeldSets(Program& p) {
   p.console.Show();
 }
 
+std::optional<float> ReadingOfTheSetUpNow(const Program& p) {
+  const RemoteSide& remote = p.remote;
+  if (!p.link.ReceiverKnown() || !remote.last_strength) return std::nullopt;
+  if (remote.last_strength_setup != p.link.setup()) return std::nullopt;
+  return remote.last_strength;
+}
+
 void AwaitSteppingProgramsSet(Program& p) {
   RemoteSide& remote = p.remote;
-  if (!remote.read_waits_for_fresh || !p.link.ReceiverKnown()) return;
+  if (!remote.read_waits_for_fresh) return;
   // Only once the reading that releases the waiting read has been taken:
   // until then the poll is the one that counts.
-  if (remote.strength_fresh_through < remote.held.last_ticket() || !remote.last_strength ||
-      remote.last_strength_setup != p.link.setup()) {
-    return;
-  }
+  if (remote.strength_fresh_through < remote.held.last_ticket() || !ReadingOfTheSetUpNow(p)) return;
   remote.read_waits_for_fresh = false;
   if (!remote.held.Empty()) return;
   const std::uint64_t setup = p.link.setup();

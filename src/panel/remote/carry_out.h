@@ -5,6 +5,7 @@
 // only once the line has drained, so that the line never holds more than
 // the latest value of each setting.
 #include <cstdint>
+#include <optional>
 
 namespace korvanta {
 
@@ -16,6 +17,11 @@ void CarryOutHeldSets(Program& program);
 // Milliseconds until held sets may go out; -1 while nothing is held or the
 // panel is busy (its command wait carries them out when it comes back).
 std::int64_t MsUntilHeldSetsDue(Program& program);
+
+// The last reading while it was measured under the set-up on the receiver
+// now (every setting command sent before its query); nothing without a
+// receiver or a reading.
+std::optional<float> ReadingOfTheSetUpNow(const Program& program);
 
 // How long the poll after a stepping program's reading waits for its next
 // set: less than the query's own time on the line (three bytes at 1200

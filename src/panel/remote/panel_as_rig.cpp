@@ -139,14 +139,10 @@ int PanelAsRig::SetCwPitchHz(int hz) {
 }
 
 std::optional<float> PanelAsRig::CurrentStrength() const {
-  const RemoteSide& remote = program_.remote;
-  const HeldSets& held = remote.held;
-  if (!program_.link.ReceiverKnown() || !remote.last_strength) return std::nullopt;
   // A reading from before the last setting command sent, or with a change
   // of what the receiver measures still held, is the old set-up's.
-  if (remote.last_strength_setup != program_.link.setup()) return std::nullopt;
-  if (held.ChangesSetUp()) return std::nullopt;
-  return remote.last_strength;
+  if (program_.remote.held.ChangesSetUp()) return std::nullopt;
+  return ReadingOfTheSetUpNow(program_);
 }
 
 std::optional<int> PanelAsRig::RawStrength() const {
