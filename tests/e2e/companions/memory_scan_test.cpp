@@ -16,6 +16,7 @@
 #include "../panel/program_pane.h"
 #include "companion_run.h"
 #include "sim_process.h"
+#include "sim_wire_events.h"
 
 namespace korvanta::testing {
 namespace {
@@ -44,53 +45,6 @@ double EpochOfIso(const std::string& iso) {
 
 double EpochSeconds() {
   return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-// What the panel sent the receiver, in order: "V 3F" for a speaker
-// volume command with its volume byte (3F is the softest, 0F the panel's 48),
-// "tuned 7.325000" for a tuning the simulator took to a new frequency.
-struct WireEvent {
-  double at = 0;
-  std::string what;
-};
-std::vector<WireEvent> VolumesAndTunings(const std::vector<std::string>& log) {
-  std::vector<WireEvent> events;
-  std::vector<std::pair<double, int>> bytes;  // every byte in, with its line's time
-  for (const std::string& line : log) {
-    std::istringstream words(line);
-    double at = 0;
-    std::string kind;
-    words >> at >> kind;
-    if (kind == "event") {
-      std::string what, mhz;
-      words >> what >> mhz;
-      if (what == "tuned") events.push_back({at, "tuned " + mhz});
-    } else if (kind == "in") {
-      for (std::string hex; words >> hex;) bytes.emplace_back(at, std::stoi(hex, nullptr, 16));
-    }
-  }
-  // "V", 7F, the volume byte, CR, CR.
-  for (std::size_t i = 0; i + 4 < bytes.size(); ++i) {
-    if (bytes[i].second == 0x56 && bytes[i + 1].second == 0x7F && bytes[i + 3].second == 0x0D &&
-        bytes[i + 4].second == 0x0D) {
-      char text[8];
-      std::snprintf(text, sizeof text, "V %02X", bytes[i + 2].second);
-      events.push_back({bytes[i].first, text});
-    }
-  }
-  std::stable_sort(events.begin(), events.end(), [](const WireEvent& a, const WireEvent& b) { return a.at < b.at; });
-  return events;
-}
-
-// The events from the first muting on (the panel's own start-up sends the volume too).
-std::vector<std::string> FromTheScan(const std::vector<WireEvent>& events) {
-  std::vector<std::string> what;
-  bool scanning = false;
-  for (const WireEvent& e : events) {
-    scanning = scanning || e.what == "V 3F";
-    if (scanning) what.push_back(e.what);
-  }
-  return what;
 }
 
 class MemoryScan : public ::testing::Test {
@@ -164,9 +118,9 @@ TEST_F(MemoryScan, StopsOnTheCarrierGoesOnAfterTheDeadTimeQuietWhileMoving) {
   // command wait, a moment after the scan has ended.
   const std::vector<std::string> expected = {"V 3F", "tuned 5.950000", "tuned 6.070000", "tuned 7.325000", "V 0F",
                                              "V 3F", "tuned 9.410000", "tuned 11.750000", "V 0F"};
-  Eventually([&] { return FromTheScan(VolumesAndTunings(sim_->LogLines())) == expected; }, 5000);
-  const std::vector<WireEvent> wire = VolumesAndTunings(sim_->LogLines());
-  EXPECT_EQ(FromTheScan(wire), expected);
+  Eventually([&] { return FromTheFirstMute(LevelsAndTunings(sim_->LogLines(), "V")) == expected; }, 5000);
+  const std::vector<WireEvent> wire = LevelsAndTunings(sim_->LogLines(), "V");
+  EXPECT_EQ(FromTheFirstMute(wire), expected);
   // On the wire: not before the dead time after the carrier went off, and
   // soon after it (the drop is seen within a poll and a look, the dead
   // time ends at the next look, then the muting goes out and its own fresh
@@ -200,7 +154,7 @@ TEST_F(MemoryScan, SpacePausesEnterGoesOnQStopsWhereItIs) {
   EXPECT_TRUE(panel_->WaitForRow(12, " V)olume    =  48         Home/End  Esc to MUTE")) << Dump(*panel_);
   // Audible at the end.
   auto last_volume = [&] {
-    const std::vector<std::string> wire = FromTheScan(VolumesAndTunings(sim_->LogLines()));
+    const std::vector<std::string> wire = FromTheFirstMute(LevelsAndTunings(sim_->LogLines(), "V"));
     return wire.empty() ? std::string() : wire.back();
   };
   Eventually([&] { return last_volume() == "V 0F"; }, 5000);

@@ -19,6 +19,7 @@
 #include "../net/network_client.h"
 #include "rec_rig.h"
 #include "sim_process.h"
+#include "sim_wire_events.h"
 #include "temp_dir.h"
 #include "tmux_session.h"
 
@@ -72,41 +73,10 @@ std::vector<std::vector<std::string>> CsvLines(const std::string& text) {
   return rows;
 }
 
-// The speaker ("V") and line level ("A") commands the panel sent, as
-// "V 3F" with the level byte, and the simulator's tunings, in order.
-std::vector<std::string> LevelsAndTunings(const std::vector<std::string>& log) {
-  std::vector<std::pair<double, std::string>> events;
-  std::vector<std::pair<double, int>> bytes;
-  for (const std::string& line : log) {
-    std::istringstream words(line);
-    double at = 0;
-    std::string kind;
-    words >> at >> kind;
-    if (kind == "event") {
-      std::string what, mhz;
-      words >> what >> mhz;
-      if (what == "tuned") events.emplace_back(at, "tuned " + mhz);
-    } else if (kind == "in") {
-      for (std::string hex; words >> hex;) bytes.emplace_back(at, std::stoi(hex, nullptr, 16));
-    }
-  }
-  for (std::size_t i = 0; i + 4 < bytes.size(); ++i) {
-    const int letter = bytes[i].second;
-    if ((letter == 'V' || letter == 'A') && bytes[i + 1].second == 0x7F && bytes[i + 3].second == 0x0D &&
-        bytes[i + 4].second == 0x0D) {
-      char text[8];
-      std::snprintf(text, sizeof text, "%c %02X", letter, bytes[i + 2].second);
-      events.emplace_back(bytes[i].first, text);
-    }
-  }
-  std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<std::string> what;
-  bool scanning = false;  // from the scan's first mute on (the panel's start-up sends both levels)
-  for (const auto& e : events) {
-    scanning = scanning || e.second == "V 3F";
-    if (scanning) what.push_back(e.second);
-  }
-  return what;
+// The speaker ("V") and line level ("A") commands the panel sent and the
+// simulator's tunings, in order, from the scan's first mute on.
+std::vector<std::string> ScanWire(const std::vector<std::string>& log) {
+  return FromTheFirstMute(LevelsAndTunings(log, "VA"));
 }
 
 std::size_t FirstLoud(const std::vector<std::int16_t>& s) {
@@ -230,8 +200,8 @@ TEST_F(ScanRecord, TheStopIsRecordedFromItsTuningWithTheOnsetInThePreRoll) {
   // hears, is never sent; the speaker comes back at the stop and at the end.
   const std::vector<std::string> expected = {"V 3F", "tuned 5.950000", "tuned 6.070000", "tuned 7.325000", "V 0F",
                                              "V 3F", "tuned 9.410000", "tuned 11.750000", "V 0F"};
-  Eventually([&] { return LevelsAndTunings(sim.LogLines()) == expected; }, 5000);
-  EXPECT_EQ(LevelsAndTunings(sim.LogLines()), expected);
+  Eventually([&] { return ScanWire(sim.LogLines()) == expected; }, 5000);
+  EXPECT_EQ(ScanWire(sim.LogLines()), expected);
   pane.SendKey("q");
   EXPECT_TRUE(pane.WaitForExit(kStartMs)) << Dump(pane);
 }
@@ -286,10 +256,10 @@ EndedOnAStop EndOnAStop(ScanRecord& test, const std::function<void(TmuxSession&,
   // The speaker back at the stop and left so by the end.
   const std::vector<std::string> expected = {"V 3F", "tuned 5.950000", "tuned 6.070000", "tuned 7.325000", "V 0F"};
   Eventually([&] {
-    const std::vector<std::string> wire = LevelsAndTunings(sim.LogLines());
+    const std::vector<std::string> wire = ScanWire(sim.LogLines());
     return wire.size() >= expected.size() && std::equal(expected.begin(), expected.end(), wire.begin());
   }, 5000);
-  ended.wire = LevelsAndTunings(sim.LogLines());
+  ended.wire = ScanWire(sim.LogLines());
   EXPECT_GE(ended.wire.size(), expected.size());
   EXPECT_TRUE(std::equal(expected.begin(), expected.end(), ended.wire.begin()));
   for (const std::string& e : ended.wire) EXPECT_NE(e[0], 'A') << "the line level was sent";
