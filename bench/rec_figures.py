@@ -23,10 +23,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from figures import med_p90  # noqa: E402  ("median / p90")
-
-
-def out(label, value):
-    print(f"{label}\t{value}", flush=True)
+from net_figures import out  # noqa: E402
 
 
 class Rig:
@@ -46,26 +43,31 @@ class Rig:
     def serve(self):
         while True:
             conn, _ = self.sock.accept()
-            f = conn.makefile("rwb", buffering=0)
-            hz = 9580000
-            for raw in f:
-                line = raw.decode().strip()
-                now = time.monotonic()
-                if self.first is None:
-                    self.first = now
-                t = now - self.first
-                if line == "f":
-                    a = f"{hz}\n"
-                elif line.startswith("F "):
-                    hz = int(line[2:])
-                    a = "RPRT 0\n"
-                elif line == "|m":
-                    a = "get_mode:|Mode: AM|Passband: 8000|RPRT 0\n"
-                elif line == "l STRENGTH":
-                    a = f"{self.strength(t)}\n"
-                else:
-                    a = "RPRT 0\n"
-                f.write(a.encode())
+            try:
+                self.answer(conn.makefile("rwb", buffering=0))
+            except OSError:
+                pass  # a recorder killed mid-question
+
+    def answer(self, f):
+        hz = 9580000
+        for raw in f:
+            line = raw.decode().strip()
+            now = time.monotonic()
+            if self.first is None:
+                self.first = now
+            t = now - self.first
+            if line == "f":
+                a = f"{hz}\n"
+            elif line.startswith("F "):
+                hz = int(line[2:])
+                a = "RPRT 0\n"
+            elif line == "|m":
+                a = "get_mode:|Mode: AM|Passband: 8000|RPRT 0\n"
+            elif line == "l STRENGTH":
+                a = f"{self.strength(t)}\n"
+            else:
+                a = "RPRT 0\n"
+            f.write(a.encode())
 
 
 def card(path, rate, channels, seconds, onset=None, noise=True):

@@ -19,66 +19,16 @@ import random
 import re
 import shutil
 import signal
-import socket
-import struct
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from figures import med_p90  # noqa: E402  ("median / p90")
-
-
-def out(label, value):
-    print(f"{label}\t{value}", flush=True)
-
-
-def serve_rig(sock):
-    while True:
-        conn, _ = sock.accept()
-        threading.Thread(target=answer, args=(conn,), daemon=True).start()
-
-
-def answer(conn):
-    f = conn.makefile("rwb", buffering=0)
-    hz = 9580000
-    try:
-        for raw in f:
-            line = raw.decode().strip()
-            if line == "f":
-                a = f"{hz}\n"
-            elif line.startswith("F "):
-                hz = int(line[2:])
-                a = "RPRT 0\n"
-            elif line == "|m":
-                a = "get_mode:|Mode: AM|Passband: 8000|RPRT 0\n"
-            elif line == "l STRENGTH":
-                a = "-20\n"
-            else:
-                a = "RPRT 0\n"
-            f.write(a.encode())
-    except OSError:
-        pass
-
-
-def card(path, rate, channels):
-    # A 1 kHz tone under hiss; the plugin loops it.
-    rnd = random.Random(7)
-    import math
-    frames = []
-    for i in range(rate * 10):
-        v = rnd.gauss(0, 0.03) + 0.25 * math.sin(2 * math.pi * 1000 * i / rate)
-        frames.append(struct.pack("<h", max(-32767, min(32767, int(v * 32767)))) * channels)
-    with open(path, "wb") as f:
-        f.write(b"".join(frames))
-    conf = path + ".conf"
-    with open(conf, "w") as f:
-        f.write('pcm.tone {\n type file\n slave.pcm { type null }\n file "/dev/null"\n'
-                f' infile "{path}"\n format "raw"\n}}\n')
-    return conf
+from net_figures import out  # noqa: E402
+from rec_figures import Rig, card  # noqa: E402  (the scripted server, the test card)
 
 
 class Sndfile:
@@ -129,11 +79,9 @@ def main():
     a = ap.parse_args()
     build = os.path.abspath(a.build)
     work = tempfile.mkdtemp(prefix="rec-kill-")
-    sock = socket.socket()
-    sock.bind(("127.0.0.1", 0))
-    sock.listen(8)
-    threading.Thread(target=serve_rig, args=(sock,), daemon=True).start()
-    conf = card(os.path.join(work, "card.raw"), a.rate, a.channels)
+    rig = Rig(lambda t: -20)
+    # A 1 kHz tone under hiss; the plugin loops it.
+    conf = card(os.path.join(work, "card.raw"), a.rate, a.channels, 10)
     sf = Sndfile()
     rnd = random.Random(a.seed)
     lost_clock, lost_count, mismatches, whole = [], [], 0, {"libsndfile": 0, "flac -d": 0, "sox": 0, "flac -t": 0}
@@ -141,7 +89,7 @@ def main():
         d = os.path.join(work, f"out{run}")
         os.mkdir(d)
         env = dict(os.environ, ALSA_CONFIG_PATH=conf)
-        p = subprocess.Popen([os.path.join(build, "korvanta-rec"), "--host", f"127.0.0.1:{sock.getsockname()[1]}",
+        p = subprocess.Popen([os.path.join(build, "korvanta-rec"), "--host", f"127.0.0.1:{rig.port}",
                               "--audio-device", "tone", "--rate", str(a.rate), "--channels", str(a.channels),
                               "--format", a.format, "--poll", "200", d],
                              env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
